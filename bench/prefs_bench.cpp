@@ -1,0 +1,153 @@
+// PreferenceStore: the cost of writing preferences and saving them to a real file.
+//
+// The file lives in a fresh folder under the system temp folder (set TMPDIR to measure another
+// disk). Every Save is one transaction with synchronous=FULL, so the figures include the syncs.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/PreferenceStore.h"
+#include "engine/ResetRegistry.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::PreferenceStore;
+
+class BenchFolder {
+public:
+    BenchFolder() {
+        std::random_device random;
+        path_ = fs::temp_directory_path() / ("merrylarks-prefs-bench-" + std::to_string(getpid()) +
+                                             "-" + std::to_string(random()));
+        fs::create_directories(path_);
+        engine::ResetRegistry::ResetAll();
+        engine::Log::SetEchoToStderr(false);
+        PreferenceStore::Open(path_);
+    }
+    ~BenchFolder() {
+        engine::ResetRegistry::ResetAll();
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+
+private:
+    fs::path path_;
+};
+
+std::vector<std::string> Keys(int count) {
+    std::vector<std::string> keys;
+    for (int i = 0; i < count; ++i) {
+        keys.push_back("pref/" + std::to_string(i));
+    }
+    return keys;
+}
+
+// 1,000 writes on distinct keys (ints, floats and strings in turn), then one Save.
+void BM_ThousandWritesThenSave(benchmark::State& state) {
+    BenchFolder folder;
+    const std::vector<std::string> keys = Keys(1000);
+    int round = 0;
+    for (auto _ : state) {
+        ++round;
+        for (int i = 0; i < 1000; ++i) {
+            switch (i % 3) {
+                case 0:
+                    PreferenceStore::SetInt(keys[i], round * 1000 + i);
+                    break;
+                case 1:
+                    PreferenceStore::SetFloat(keys[i], static_cast<float>(round) + i * 0.25f);
+                    break;
+                default:
+                    PreferenceStore::SetString(keys[i], "value " + std::to_string(round) + "/" +
+                                                            std::to_string(i));
+                    break;
+            }
+        }
+        PreferenceStore::Save();
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_ThousandWritesThenSave)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same 1,000 writes into a brand-new file each time (inserts rather than updates).
+void BM_ThousandWritesThenSaveIntoANewFile(benchmark::State& state) {
+    const std::vector<std::string> keys = Keys(1000);
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            BenchFolder folder;
+            state.ResumeTiming();
+            for (int i = 0; i < 1000; ++i) {
+                switch (i % 3) {
+                    case 0:
+                        PreferenceStore::SetInt(keys[i], i);
+                        break;
+                    case 1:
+                        PreferenceStore::SetFloat(keys[i], i * 0.25f);
+                        break;
+                    default:
+                        PreferenceStore::SetString(keys[i], "value " + std::to_string(i));
+                        break;
+                }
+            }
+            PreferenceStore::Save();
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_ThousandWritesThenSaveIntoANewFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One change, one Save, in a store that already holds 1,000 values.
+void BM_SaveOfASingleChange(benchmark::State& state) {
+    BenchFolder folder;
+    const std::vector<std::string> keys = Keys(1000);
+    for (int i = 0; i < 1000; ++i) {
+        PreferenceStore::SetInt(keys[i], i);
+    }
+    PreferenceStore::Save();
+    int round = 0;
+    for (auto _ : state) {
+        PreferenceStore::SetInt("volume", ++round);
+        PreferenceStore::Save();
+    }
+}
+BENCHMARK(BM_SaveOfASingleChange)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// For scale: the 1,000 writes alone, in memory, with no Save.
+void BM_ThousandWritesInMemory(benchmark::State& state) {
+    engine::ResetRegistry::ResetAll();
+    const std::vector<std::string> keys = Keys(1000);
+    int round = 0;
+    for (auto _ : state) {
+        ++round;
+        for (int i = 0; i < 1000; ++i) {
+            switch (i % 3) {
+                case 0:
+                    PreferenceStore::SetInt(keys[i], round * 1000 + i);
+                    break;
+                case 1:
+                    PreferenceStore::SetFloat(keys[i], static_cast<float>(round) + i * 0.25f);
+                    break;
+                default:
+                    PreferenceStore::SetString(keys[i], "value " + std::to_string(round) + "/" +
+                                                            std::to_string(i));
+                    break;
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+    engine::ResetRegistry::ResetAll();
+}
+BENCHMARK(BM_ThousandWritesInMemory)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

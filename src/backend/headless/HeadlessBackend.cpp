@@ -1,0 +1,37 @@
+#include "backend/headless/HeadlessBackend.h"
+
+#include <algorithm>
+
+namespace headless {
+
+HeadlessBackend::HeadlessBackend()
+    : scene_(std::make_unique<engine::Scene>()),
+      loop_(std::make_unique<engine::FrameLoop>(clock_, *scene_)) {
+    engine::Platform::Install(this);
+}
+
+HeadlessBackend::~HeadlessBackend() {
+    // The scene's teardown hooks may still read time and platform facts.
+    scene_.reset();
+    loop_.reset();
+    engine::Platform::Install(nullptr);
+}
+
+void HeadlessBackend::Step(int frames) {
+    for (int i = 0; i < frames && !loop_->QuitRequested(); ++i) {
+        clock_.Advance(frameSeconds_);
+        loop_->RunFrame();
+    }
+}
+
+void HeadlessBackend::Advance(double seconds) {
+    // Frame durations are summed in doubles; stop within a hair of the target.
+    constexpr double kEpsilon = 1e-9;
+    const double target = clock_.Now() + seconds;
+    while (clock_.Now() + kEpsilon < target && !loop_->QuitRequested()) {
+        clock_.Advance(std::min(frameSeconds_, target - clock_.Now()));
+        loop_->RunFrame();
+    }
+}
+
+}  // namespace headless

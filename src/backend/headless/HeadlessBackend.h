@@ -1,0 +1,46 @@
+// HeadlessBackend: runs the app with no window and no devices, on a virtual clock.
+//
+// It installs itself as the platform (facts come from the command line or the test) and
+// drives a FrameLoop at a fixed frame rate: every frame first moves the virtual clock by one
+// frame's duration, then runs the frame.
+#pragma once
+
+#include <memory>
+
+#include "backend/headless/VirtualClock.h"
+#include "engine/FrameLoop.h"
+#include "engine/Platform.h"
+#include "engine/Scene.h"
+
+namespace headless {
+
+class HeadlessBackend : public engine::Platform {
+public:
+    static constexpr double kDefaultFrameSeconds = 1.0 / 60.0;
+
+    HeadlessBackend();
+    ~HeadlessBackend() override;
+
+    VirtualClock& Clock() { return clock_; }
+    engine::Scene& GetScene() { return *scene_; }
+    engine::FrameLoop& Loop() { return *loop_; }
+
+    double FrameSeconds() const { return frameSeconds_; }
+    void SetFrameSeconds(double seconds) {
+        frameSeconds_ = seconds > 0 ? seconds : kDefaultFrameSeconds;
+    }
+
+    // Runs `frames` frames of FrameSeconds() each.
+    void Step(int frames = 1);
+    // Runs frames until `seconds` of virtual time have passed; the last frame is shortened
+    // to land exactly there.
+    void Advance(double seconds);
+
+private:
+    VirtualClock clock_;
+    std::unique_ptr<engine::Scene> scene_;
+    std::unique_ptr<engine::FrameLoop> loop_;
+    double frameSeconds_ = kDefaultFrameSeconds;
+};
+
+}  // namespace headless

@@ -1,0 +1,45 @@
+// PreferenceStore: the app's persistent key-value store.
+//
+// Values are 32-bit ints, 32-bit floats and UTF-8 strings under case-sensitive string keys.
+// Reads and writes work on memory; Save() writes every change since the last Save to one
+// SQLite database file in a single transaction, so a crash right after Save loses nothing and
+// a crash before it loses only the unsaved changes. Reading a key that holds a value of
+// another type answers the default, as a missing key does.
+//
+// Opening: a missing file starts an empty store. A file that cannot be opened or read, or
+// that is not a sound database, is logged, renamed aside (never deleted) and an empty store
+// starts in its place. If even that fails the store keeps working in memory and says so.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace engine {
+
+class PreferenceStore {
+public:
+    static constexpr const char* kFileName = "prefs.db";
+
+    // Opens (or creates) the store in `dataFolder`, creating the folder when needed. Any
+    // store opened earlier is saved and closed first.
+    static void Open(const std::filesystem::path& dataFolder);
+    // Saves and closes; afterwards the store works in memory only until the next Open.
+    static void Close();
+    static bool IsOpen();
+    static std::filesystem::path FilePath();
+
+    static int GetInt(const std::string& key, int defaultValue = 0);
+    static float GetFloat(const std::string& key, float defaultValue = 0.0f);
+    static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+    static void SetInt(const std::string& key, int value);
+    static void SetFloat(const std::string& key, float value);
+    static void SetString(const std::string& key, const std::string& value);
+    static bool HasKey(const std::string& key);
+    static void DeleteKey(const std::string& key);
+    static void DeleteAll();
+    // Writes all changes since the last Save in one transaction. Does nothing when there
+    // are none.
+    static void Save();
+};
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+// Object and Ref<T>: identity for things in the scene, and weak handles to them.
+//
+// Every SceneObject and Component is an Object. An Object owns a small shared handle that
+// points back at it; the Object's destructor clears the handle. A Ref<T> keeps the handle,
+// not the object, so it reads as empty once its target is gone:
+//
+//     Ref<Label> title = ...;
+//     if (title) title->SetText("...");   // skipped after the label was destroyed
+//
+// Keep Refs (never raw pointers) across frames.
+#pragma once
+
+#include <memory>
+#include <type_traits>
+
+namespace engine {
+
+class Object;
+
+namespace detail {
+struct ObjectHandle {
+    Object* target = nullptr;  // not owned; cleared by ~Object
+};
+}  // namespace detail
+
+class Object {
+public:
+    Object() : handle_(std::make_shared<detail::ObjectHandle>(detail::ObjectHandle{this})) {}
+    virtual ~Object() { handle_->target = nullptr; }
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    const std::shared_ptr<detail::ObjectHandle>& Handle() const { return handle_; }
+
+private:
+    std::shared_ptr<detail::ObjectHandle> handle_;
+};
+
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* target) : handle_(target ? AsObject(target)->Handle() : nullptr) {}
+    Ref(T& target) : handle_(AsObject(&target)->Handle()) {}
+    template <class U>
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
+
+    T* Get() const {
+        if (!handle_ || !handle_->target) {
+            return nullptr;
+        }
+        return static_cast<T*>(handle_->target);
+    }
+    explicit operator bool() const { return Get() != nullptr; }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+
+    // Same target (two empty Refs are equal).
+    template <class U>
+    bool operator==(const Ref<U>& other) const {
+        return static_cast<const void*>(Get()) == static_cast<const void*>(other.Get());
+    }
+    bool operator==(std::nullptr_t) const { return Get() == nullptr; }
+
+    void Reset() { handle_.reset(); }
+
+private:
+    static const Object* AsObject(const T* target) { return target; }
+    std::shared_ptr<detail::ObjectHandle> handle_;
+};
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "util/CustomUpdateBehaviour.h"
+
+void CustomUpdateBehaviour::Update() {
+    if (customUpdate.HasSubscribers()) {
+        customUpdate.Raise();
+    }
+}

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/FrameLoop.h"
+#include "engine/Input.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "support/HeadlessWorld.h"
+
+using engine::FrameLoop;
+using testing_support::HeadlessWorld;
+
+namespace {
+
+class KeyWatcher : public engine::Component {
+public:
+    void Update() override {
+        if (engine::Input::GetKeyDown(engine::KeyCode::Space)) {
+            ++presses;
+        }
+    }
+    int presses = 0;
+};
+
+}  // namespace
+
+TEST(FrameLoopTest, InputComesBeforeUpdateAndEndOfFrameWorkRunsByStage) {
+    HeadlessWorld world;
+    auto& watcher = world.GetScene().CreateRoot("Watcher").AddComponent<KeyWatcher>();
+    std::vector<std::string> order;
+    FrameLoop& loop = world.Backend().Loop();
+    loop.AddEndOfFrameWork(FrameLoop::Stage::WebPump, "web", [&] { order.push_back("web"); });
+    const auto layout = loop.AddEndOfFrameWork(FrameLoop::Stage::Layout, "layout",
+                                               [&] { order.push_back("layout"); });
+    loop.AddEndOfFrameWork(FrameLoop::Stage::ScreenWatch, "screen",
+                           [&] { order.push_back("screen"); });
+    bool pressNow = true;
+    loop.SetInputStep([&] {
+        if (pressNow) {
+            engine::Input::KeyPressed(engine::KeyCode::Space);
+            pressNow = false;
+        }
+    });
+    world.Step(2);
+    EXPECT_EQ(watcher.presses, 1) << "a key held over two frames went down once";
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"screen", "layout", "web", "screen", "layout", "web"}));
+
+    order.clear();
+    loop.RemoveEndOfFrameWork(layout);
+    world.Step();
+    EXPECT_EQ(order, (std::vector<std::string>{"screen", "web"}));
+}
+
+TEST(FrameLoopTest, TimeCountsFramesAndScalesGameTime) {
+    HeadlessWorld world;
+    world.Backend().SetFrameSeconds(0.1);
+    world.Step(10);
+    EXPECT_EQ(engine::Time::FrameCount(), 10);
+    EXPECT_NEAR(engine::Time::GameTime(), 1.0, 1e-9);
+    engine::Time::SetScale(0.5);
+    world.Step(10);
+    EXPECT_NEAR(engine::Time::GameTime(), 1.5, 1e-9);
+    EXPECT_NEAR(engine::Time::RealTime(), 2.0, 1e-9);
+    EXPECT_NEAR(engine::Time::DeltaTime(), 0.05, 1e-9);
+
+    // A stall adds at most a third of a second of game time.
+    engine::Time::SetScale(1);
+    world.Backend().Clock().Advance(10);
+    world.Step();
+    EXPECT_NEAR(engine::Time::GameTime(), 1.5 + engine::Time::kMaxFrameDelta, 1e-9);
+}
