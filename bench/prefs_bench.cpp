@@ -64,8 +64,8 @@ void BM_ThousandWritesThenSave(benchmark::State& state) {
                     PreferenceStore::SetFloat(keys[i], static_cast<float>(round) + i * 0.25f);
                     break;
                 default:
-                    PreferenceStore::SetString(keys[i], "value " + std::to_string(round) + "/" +
-                                                            std::to_string(i));
+                    PreferenceStore::SetString(
+                        keys[i], "value " + std::to_string(round) + "/" + std::to_string(i));
                     break;
             }
         }
@@ -137,8 +137,8 @@ void BM_ThousandWritesInMemory(benchmark::State& state) {
                     PreferenceStore::SetFloat(keys[i], static_cast<float>(round) + i * 0.25f);
                     break;
                 default:
-                    PreferenceStore::SetString(keys[i], "value " + std::to_string(round) + "/" +
-                                                            std::to_string(i));
+                    PreferenceStore::SetString(
+                        keys[i], "value " + std::to_string(round) + "/" + std::to_string(i));
                     break;
             }
         }

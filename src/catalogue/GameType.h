@@ -4,7 +4,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
+
+#include "util/EnumNames.h"
 
 enum class GameType : std::int32_t {
     None = 0,
@@ -14,6 +17,22 @@ enum class GameType : std::int32_t {
     Favorite = 4,
 };
 
-std::string_view GameTypeName(GameType type);
+template <>
+struct EnumNames<GameType> {
+    static constexpr EnumEntry<GameType> kEntries[] = {
+        {"None", GameType::None},
+        {"Gumption", GameType::Gumption},
+        {"Imagination", GameType::Imagination},
+        {"Education", GameType::Education},
+        {"Favorite", GameType::Favorite},
+    };
+    static std::span<const EnumEntry<GameType>> Entries() { return kEntries; }
+};
+
+inline std::string_view GameTypeName(GameType type) {
+    return EnumToName(type);
+}
 // Exact, case-sensitive name; nullopt for any other text.
-std::optional<GameType> GameTypeFromName(std::string_view name);
+inline std::optional<GameType> GameTypeFromName(std::string_view name) {
+    return EnumFromName<GameType>(name);
+}

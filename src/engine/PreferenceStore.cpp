@@ -90,7 +90,9 @@ Store& TheStore() {
     return store;
 }
 
-std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
+std::string Quoted(const fs::path& path) {
+    return "\"" + path.string() + "\"";
+}
 
 std::string DbError(sqlite3* db, int rc) {
     if (db != nullptr && sqlite3_errcode(db) == rc) {
@@ -110,10 +112,14 @@ struct Failure {
     bool busy = false;
 };
 
-Failure FailureOf(sqlite3* db, int rc) { return {DbError(db, rc), IsBusy(rc)}; }
+Failure FailureOf(sqlite3* db, int rc) {
+    return {DbError(db, rc), IsBusy(rc)};
+}
 
 // Runs fixed SQL (never SQL built from keys or values).
-int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+int Exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
 
 std::string ColumnBytes(sqlite3_stmt* stmt, int column) {
     // Ask for the pointer first, then the length (SQLite's documented order).
@@ -137,8 +143,8 @@ std::optional<Failure> PrepareStatements(Store& s) {
         sqlite3_stmt** stmt;
     } const list[] = {{kUpsert, &s.upsert}, {kDeleteOne, &s.deleteOne}, {kDeleteAll, &s.deleteAll}};
     for (const auto& item : list) {
-        int rc = sqlite3_prepare_v3(s.db, item.sql, -1, SQLITE_PREPARE_PERSISTENT, item.stmt,
-                                    nullptr);
+        int rc =
+            sqlite3_prepare_v3(s.db, item.sql, -1, SQLITE_PREPARE_PERSISTENT, item.stmt, nullptr);
         if (rc != SQLITE_OK) {
             return FailureOf(s.db, rc);
         }
@@ -345,7 +351,9 @@ bool PathTaken(const fs::path& path) {
     return fs::exists(fs::symlink_status(path, ec));
 }
 
-fs::path JournalOf(const fs::path& path) { return fs::path(path.string() + "-journal"); }
+fs::path JournalOf(const fs::path& path) {
+    return fs::path(path.string() + "-journal");
+}
 
 // Renames the unusable file (and its rollback journal) aside. Never deletes anything.
 bool MoveAside(const fs::path& path) {
@@ -365,9 +373,9 @@ bool MoveAside(const fs::path& path) {
     std::error_code ec;
     fs::rename(path, aside, ec);
     if (ec) {
-        Log::Error("Cannot move " + Quoted(path) + " aside to " + Quoted(aside) + ": " +
-                       ec.message(),
-                   kContext);
+        Log::Error(
+            "Cannot move " + Quoted(path) + " aside to " + Quoted(aside) + ": " + ec.message(),
+            kContext);
         return false;
     }
     Log::Warning("Moved " + Quoted(path) + " aside to " + Quoted(aside), kContext);
@@ -406,8 +414,9 @@ void OpenLocked(Store& s, const fs::path& folder, ValueMap& loaded) {
     if (exists && fs::is_regular_file(status) && fs::file_size(s.filePath, ec) == 0 && !ec) {
         // SQLite itself takes a zero-length file for an empty database, and a crash while our
         // first connection was creating the file leaves exactly that: start empty in it.
-        Log::Info("Preference file " + Quoted(s.filePath) + " is empty; starting with no preferences",
-                  kContext);
+        Log::Info(
+            "Preference file " + Quoted(s.filePath) + " is empty; starting with no preferences",
+            kContext);
         exists = false;
     } else if (!exists) {
         Log::Info("No preference file at " + Quoted(s.filePath) + "; starting with no preferences",
@@ -422,9 +431,9 @@ void OpenLocked(Store& s, const fs::path& folder, ValueMap& loaded) {
         }
         if (failure->busy) {
             // Another process is using it: it is not ours to move.
-            Log::Error("Preference file " + Quoted(s.filePath) + " cannot be read: " +
-                           failure->reason,
-                       kContext);
+            Log::Error(
+                "Preference file " + Quoted(s.filePath) + " cannot be read: " + failure->reason,
+                kContext);
             EnterMemoryOnly(s, Quoted(s.filePath) + " is locked by another process");
             return;
         }
@@ -453,9 +462,9 @@ void SaveLocked(Store& s) {
     if (s.mode == Mode::MemoryOnly) {
         if (!s.warnedMemoryOnly) {
             s.warnedMemoryOnly = true;
-            Log::Warning("Preferences are kept in memory only; Save does not write " +
-                             Quoted(s.filePath),
-                         kContext);
+            Log::Warning(
+                "Preferences are kept in memory only; Save does not write " + Quoted(s.filePath),
+                kContext);
         }
         return;
     }
@@ -578,10 +587,11 @@ void PreferenceStore::Open(const std::filesystem::path& dataFolder) {
     // Changes not yet written anywhere (made before Open, or left by a Save that failed) are
     // kept: they stay pending on top of what the file holds.
     if (s.HasPending()) {
-        Log::Info("Keeping " + std::to_string(s.dirty.size()) +
-                      (s.deleteAllPending ? " unsaved changes after a DeleteAll" : " unsaved changes") +
-                      " for " + Quoted(s.filePath),
-                  kContext);
+        Log::Info(
+            "Keeping " + std::to_string(s.dirty.size()) +
+                (s.deleteAllPending ? " unsaved changes after a DeleteAll" : " unsaved changes") +
+                " for " + Quoted(s.filePath),
+            kContext);
         if (!s.deleteAllPending) {
             for (const std::string& key : s.dirty) {
                 auto found = s.values.find(key);

@@ -2,7 +2,7 @@
 //
 // C++ cannot list an enum's members, yet stored favourites, localization keys and analytics
 // events write kinds and languages by name, and random picks need the declared values. The
-// owner of an enumeration specializes the trait once, next to the enum:
+// owner of an enumeration fills in the trait once, next to the enum:
 //
 //     template <>
 //     struct EnumNames<GameType> {
@@ -26,7 +26,7 @@ struct EnumEntry {
     T value;
 };
 
-// Primary template: left undefined so that a missing specialization is a compile error.
+// Left undefined, so that using an enumeration nobody described fails to compile.
 template <class T>
 struct EnumNames;
 

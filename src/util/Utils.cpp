@@ -325,12 +325,12 @@ std::string ShortestText(F number) {
 }
 
 // The text of one argument under its format string ("" for the default form).
-std::string FormatArgument(const FormatArg::Value& value, std::string_view spec) {
+std::string FormatArgument(const FormatArg::Value& value, std::string_view pattern) {
     if (const auto* text = std::get_if<std::string>(&value)) {
         return *text;
     }
     const bool isInteger = std::holds_alternative<std::int64_t>(value);
-    if (spec.empty()) {
+    if (pattern.empty()) {
         if (isInteger) {
             return std::to_string(std::get<std::int64_t>(value));
         }
@@ -340,16 +340,16 @@ std::string FormatArgument(const FormatArg::Value& value, std::string_view spec)
         return ShortestText(std::get<double>(value));
     }
     // Standard forms: one letter and an optional precision.
-    const bool standard = std::isalpha(static_cast<unsigned char>(spec[0])) && spec.size() <= 3 &&
-                          std::all_of(spec.begin() + 1, spec.end(), [](char ch) {
-                              return std::isdigit(static_cast<unsigned char>(ch)) != 0;
-                          });
+    const bool standard =
+        std::isalpha(static_cast<unsigned char>(pattern[0])) && pattern.size() <= 3 &&
+        std::all_of(pattern.begin() + 1, pattern.end(),
+                    [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)) != 0; });
     if (standard) {
         int precision = -1;
-        if (spec.size() > 1) {
-            std::from_chars(spec.data() + 1, spec.data() + spec.size(), precision);
+        if (pattern.size() > 1) {
+            std::from_chars(pattern.data() + 1, pattern.data() + pattern.size(), precision);
         }
-        const char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(spec[0])));
+        const char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(pattern[0])));
         NumberPattern p;
         if (kind == 'D' && isInteger) {
             p.minInt = std::max(precision, 1);
@@ -357,11 +357,11 @@ std::string FormatArgument(const FormatArg::Value& value, std::string_view spec)
             p.minInt = 1;
             p.minFrac = p.maxFrac = precision < 0 ? 2 : precision;
         } else {
-            throw std::runtime_error("Format specifier was invalid.");
+            throw std::runtime_error("The format of an argument is not supported.");
         }
         return FormatDecimal(ToDecimal(value), p);
     }
-    return FormatDecimal(ToDecimal(value), ParsePattern(spec));
+    return FormatDecimal(ToDecimal(value), ParsePattern(pattern));
 }
 
 std::size_t CharacterCount(std::string_view s) {
@@ -474,7 +474,7 @@ std::string Utils::Format00(int minutes) {
 
 float Utils::RoundForUI(float f) {
     const float tenths = f * 10.0f;
-    return std::round(tenths) / 10.0f;
+    return std::nearbyint(tenths) / 10.0f;
 }
 
 std::string Utils::NormSigned(float value) {
@@ -703,7 +703,7 @@ std::string Utils::Format(std::string_view format, const std::vector<FormatArg>&
             alignment = left ? -*width : *width;
             SkipSpaces(format, i);
         }
-        std::string_view spec;
+        std::string_view pattern;
         if (i < format.size() && format[i] == ':') {
             const std::size_t start = ++i;
             while (i < format.size() && format[i] != '}') {
@@ -712,7 +712,7 @@ std::string Utils::Format(std::string_view format, const std::vector<FormatArg>&
                 }
                 ++i;
             }
-            spec = format.substr(start, i - start);
+            pattern = format.substr(start, i - start);
         }
         if (i >= format.size() || format[i] != '}') {
             throw std::runtime_error(kFormatError);
@@ -721,7 +721,7 @@ std::string Utils::Format(std::string_view format, const std::vector<FormatArg>&
         if (static_cast<std::size_t>(*index) >= args.size()) {
             throw std::runtime_error(kFormatIndexError);
         }
-        std::string text = FormatArgument(args[static_cast<std::size_t>(*index)].Get(), spec);
+        std::string text = FormatArgument(args[static_cast<std::size_t>(*index)].Get(), pattern);
         const std::size_t width = static_cast<std::size_t>(std::abs(alignment));
         const std::size_t length = CharacterCount(text);
         if (length < width) {

@@ -11,10 +11,10 @@
 //   patterns ("0.###") round half away from zero on the number's shortest decimal form.
 // - Failures: the access operations log and return nothing (nullptr for pointer-like elements,
 //   T{} otherwise). The conversions that cannot give a result throw:
-//     ToRoman                   std::out_of_range
-//     HexToByteArray, FromBase64String, GetLineIntersectionPoint, Multiply, Split (negative
-//     count), FromUnixTime*     std::invalid_argument / std::out_of_range as noted
-//     Format, AppendFormatLine  std::runtime_error
+//     std::out_of_range      ToRoman, FromUnixTime, FromUnixTimeMillis
+//     std::invalid_argument  HexToByteArray, FromBase64String, GetLineIntersectionPoint,
+//                            Multiply, Split (negative count)
+//     std::runtime_error     Format, AppendFormatLine
 //   each with the text given beside the operation.
 // - The only state is the cached table of launch-address arguments (cleared by the app's
 //   static reset) and the process-wide random engine.

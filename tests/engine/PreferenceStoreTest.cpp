@@ -9,7 +9,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -24,6 +23,7 @@
 
 #include "engine/Log.h"
 #include "engine/ResetRegistry.h"
+#include "support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -31,30 +31,12 @@ namespace {
 namespace fs = std::filesystem;
 using Prefs = PreferenceStore;
 
-// A fresh folder under the system temp folder, removed (with all it holds) afterwards.
-class TempFolder {
+// The test's own folder, and the store's file in it.
+class StoreFolder : public testing_support::TempFolder {
 public:
-    TempFolder() {
-        static std::atomic<int> counter{0};
-        std::random_device random;
-        path_ = fs::temp_directory_path() /
-                ("merrylarks-prefs-" + std::to_string(getpid()) + "-" +
-                 std::to_string(counter++) + "-" + std::to_string(random()));
-        fs::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const fs::path& path() const { return path_; }
-    fs::path db() const { return path_ / Prefs::kFileName; }
-
-private:
-    fs::path path_;
+    StoreFolder() : TempFolder("merrylarks-prefs") {}
+    const fs::path& path() const { return Path(); }
+    fs::path db() const { return Path() / Prefs::kFileName; }
 };
 
 std::string ReadBytes(const fs::path& path) {
@@ -96,7 +78,9 @@ std::string UtcStampAt(std::time_t when) {
     return buffer;
 }
 
-bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBits(float a, float b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 // Runs fixed SQL on a database through its own connection (the test's view of the file).
 void RawExec(const fs::path& db, const std::string& sql) {
@@ -130,7 +114,9 @@ std::uint32_t ChangeCounter(const fs::path& db) {
     if (bytes.size() < 28) {
         return 0;
     }
-    auto b = [&](int i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])); };
+    auto b = [&](int i) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i]));
+    };
     return b(24) << 24 | b(25) << 16 | b(26) << 8 | b(27);
 }
 
@@ -165,7 +151,7 @@ protected:
         ResetRegistry::ResetAll();
         Log::SetEchoToStderr(true);
     }
-    TempFolder folder_;
+    StoreFolder folder_;
 };
 
 // ---- memory and basics ----------------------------------------------------------------------
@@ -441,7 +427,7 @@ TEST_F(PreferenceStoreTest, SaveIsOneTransaction) {
 }
 
 TEST_F(PreferenceStoreTest, OpenOnAnOpenStoreSavesAndClosesItFirst) {
-    TempFolder other;
+    StoreFolder other;
     Prefs::Open(folder_.path());
     Prefs::SetInt("first", 1);
     Prefs::Open(other.path());
@@ -601,15 +587,17 @@ void SetGeneration(int gen) {
 
 bool HoldsOneWholeGeneration(int& gen) {
     gen = Prefs::GetInt("gen", -1);
-    bool whole = Prefs::GetString("blob") ==
-                 std::string(30000 + gen % 7 * 1000, static_cast<char>(gen));
+    bool whole =
+        Prefs::GetString("blob") == std::string(30000 + gen % 7 * 1000, static_cast<char>(gen));
     for (int k = 0; k < 50; ++k) {
         whole = whole && Prefs::GetInt("k" + std::to_string(k), -1) == gen;
     }
     return whole;
 }
 
-void KillSelf(int) { kill(getpid(), SIGKILL); }
+void KillSelf(int) {
+    kill(getpid(), SIGKILL);
+}
 
 TEST_F(PreferenceStoreTest, ChildKilledInsideASaveLeavesOneWholeSave) {
     // Each child saves three generations, then arms a timer that SIGKILLs it a little later
@@ -617,7 +605,7 @@ TEST_F(PreferenceStoreTest, ChildKilledInsideASaveLeavesOneWholeSave) {
     // a Save's transaction. What is on disk must always be one whole generation.
     int hotJournals = 0;
     for (int run = 0; run < 40; ++run) {
-        TempFolder folder;
+        StoreFolder folder;
         int delayUs = 1 + run * 100;
         int status = RunChild([&] {
             Prefs::Open(folder.path());
@@ -659,7 +647,7 @@ TEST_F(PreferenceStoreTest, ChildKilledInsideASaveLeavesOneWholeSave) {
 
 // Opens a folder whose prefs.db holds `bytes`; expects it moved aside with those bytes, an
 // error naming the file and `reason`, and a working empty store.
-void ExpectMovedAsideAndFresh(const TempFolder& folder, const std::string& bytes,
+void ExpectMovedAsideAndFresh(const StoreFolder& folder, const std::string& bytes,
                               const std::string& reason) {
     WriteBytes(folder.db(), bytes);
     {
@@ -762,12 +750,19 @@ TEST_F(PreferenceStoreTest, AsideNameGetsANumberWhenTaken) {
     const std::string garbage = RandomBytes(5000, 3);
     WriteBytes(folder_.db(), garbage);
     Prefs::Open(folder_.path());
-    ASSERT_EQ(std::time(nullptr) - now, 0) << "the clock moved on too far to test this";
+    if (std::time(nullptr) - now > 2) {
+        GTEST_SKIP() << "the clock moved past the names taken";
+    }
+    int numbered = 0;
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(ReadBytes(taken[i]), "taken " + std::to_string(i));
+        fs::path candidate(taken[i].string() + "-1");
+        if (fs::exists(candidate)) {
+            ++numbered;
+            EXPECT_EQ(ReadBytes(candidate), garbage);
+        }
     }
-    fs::path numbered = fs::path(taken[0].string() + "-1");
-    EXPECT_EQ(ReadBytes(numbered), garbage);
+    EXPECT_EQ(numbered, 1);
     EXPECT_EQ(AsideFiles(folder_.path()).size(), 4u);
 }
 

@@ -1,0 +1,43 @@
+// The start scene: catalogue built and the interface language chosen and stored.
+#include <gtest/gtest.h>
+
+#include "app/StartScene.h"
+#include "catalogue/Config.h"
+#include "engine/PreferenceStore.h"
+#include "localization/TableLanguage.h"
+#include "support/HeadlessWorld.h"
+
+TEST(StartupTest, ChoosesTheStartLanguage) {
+    struct Case {
+        const char* stored;  // nullptr: nothing stored
+        engine::SystemLanguage device;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {nullptr, engine::SystemLanguage::German, "Latvian"},
+        {nullptr, engine::SystemLanguage::Russian, "Russian"},
+        {nullptr, engine::SystemLanguage::English, "English"},
+        {nullptr, engine::SystemLanguage::Unknown, "Latvian"},
+        {"Russian", engine::SystemLanguage::English, "Russian"},
+        {"French", engine::SystemLanguage::English, "Latvian"},
+        {"", engine::SystemLanguage::English, "English"},
+        {"latvian", engine::SystemLanguage::Russian, "Latvian"},
+    };
+    for (const Case& c : cases) {
+        testing_support::HeadlessWorld world;
+        SCOPED_TRACE(std::string(c.stored ? c.stored : "(none)") + " / " +
+                     std::string(engine::SystemLanguageName(c.device)));
+        if (c.stored) {
+            engine::PreferenceStore::SetString("Language", c.stored);
+        }
+        world.Facts().systemLanguage = c.device;
+        RegisterStartScene();
+        world.GetScene().LoadNow(kStartSceneName);
+
+        EXPECT_EQ(TableLanguage::Get(), c.expected) << "chosen before the first frame";
+        EXPECT_EQ(engine::PreferenceStore::GetString("Language"), c.expected);
+        EXPECT_EQ(Config::ListByType(GameType::Education)->size(), 14u);
+        world.Step(3);
+        EXPECT_EQ(Config::ListByType(GameType::Education)->size(), 14u) << "built once";
+    }
+}
