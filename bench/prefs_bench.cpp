@@ -48,6 +48,25 @@ std::vector<std::string> Keys(int count) {
     return keys;
 }
 
+// 1,000 writes on distinct keys, ints, floats and strings in turn; `round` makes each
+// round's values new.
+void WriteThousand(const std::vector<std::string>& keys, int round) {
+    for (int i = 0; i < 1000; ++i) {
+        switch (i % 3) {
+            case 0:
+                PreferenceStore::SetInt(keys[i], round * 1000 + i);
+                break;
+            case 1:
+                PreferenceStore::SetFloat(keys[i], static_cast<float>(round) + i * 0.25f);
+                break;
+            default:
+                PreferenceStore::SetString(
+                    keys[i], "value " + std::to_string(round) + "/" + std::to_string(i));
+                break;
+        }
+    }
+}
+
 // 1,000 writes on distinct keys (ints, floats and strings in turn), then one Save.
 void BM_ThousandWritesThenSave(benchmark::State& state) {
     BenchFolder folder;
@@ -55,20 +74,7 @@ void BM_ThousandWritesThenSave(benchmark::State& state) {
     int round = 0;
     for (auto _ : state) {
         ++round;
-        for (int i = 0; i < 1000; ++i) {
-            switch (i % 3) {
-                case 0:
-                    PreferenceStore::SetInt(keys[i], round * 1000 + i);
-                    break;
-                case 1:
-                    PreferenceStore::SetFloat(keys[i], static_cast<float>(round) + i * 0.25f);
-                    break;
-                default:
-                    PreferenceStore::SetString(
-                        keys[i], "value " + std::to_string(round) + "/" + std::to_string(i));
-                    break;
-            }
-        }
+        WriteThousand(keys, round);
         PreferenceStore::Save();
     }
     state.SetItemsProcessed(state.iterations() * 1000);
@@ -83,19 +89,7 @@ void BM_ThousandWritesThenSaveIntoANewFile(benchmark::State& state) {
         {
             BenchFolder folder;
             state.ResumeTiming();
-            for (int i = 0; i < 1000; ++i) {
-                switch (i % 3) {
-                    case 0:
-                        PreferenceStore::SetInt(keys[i], i);
-                        break;
-                    case 1:
-                        PreferenceStore::SetFloat(keys[i], i * 0.25f);
-                        break;
-                    default:
-                        PreferenceStore::SetString(keys[i], "value " + std::to_string(i));
-                        break;
-                }
-            }
+            WriteThousand(keys, 0);
             PreferenceStore::Save();
             state.PauseTiming();
         }
@@ -128,20 +122,7 @@ void BM_ThousandWritesInMemory(benchmark::State& state) {
     int round = 0;
     for (auto _ : state) {
         ++round;
-        for (int i = 0; i < 1000; ++i) {
-            switch (i % 3) {
-                case 0:
-                    PreferenceStore::SetInt(keys[i], round * 1000 + i);
-                    break;
-                case 1:
-                    PreferenceStore::SetFloat(keys[i], static_cast<float>(round) + i * 0.25f);
-                    break;
-                default:
-                    PreferenceStore::SetString(
-                        keys[i], "value " + std::to_string(round) + "/" + std::to_string(i));
-                    break;
-            }
-        }
+        WriteThousand(keys, round);
     }
     state.SetItemsProcessed(state.iterations() * 1000);
     engine::ResetRegistry::ResetAll();

@@ -129,26 +129,25 @@ void Scene::RunStarts() {
     }
 }
 
-void Scene::RunUpdates() {
+void Scene::RunOnLive(void (Component::*hook)()) {
+    // Components that go live during the pass wait for the next frame; those that leave it
+    // leave a hole, filled in afterwards.
     const std::size_t count = live_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = live_[i];
         if (component && component->started_) {
-            Invoke(*component, [](Component& c) { c.Update(); });
+            Invoke(*component, [hook](Component& c) { (c.*hook)(); });
         }
     }
     CompactLive();
 }
 
+void Scene::RunUpdates() {
+    RunOnLive(&Component::Update);
+}
+
 void Scene::RunPostUpdates() {
-    const std::size_t count = live_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* component = live_[i];
-        if (component && component->started_) {
-            Invoke(*component, [](Component& c) { c.PostUpdate(); });
-        }
-    }
-    CompactLive();
+    RunOnLive(&Component::PostUpdate);
 }
 
 // ---- routines ------------------------------------------------------------------------------

@@ -89,6 +89,7 @@ private:
     void GoLive(Component& component);
     void LeaveLive(Component& component);
     void CompactLive();
+    void RunOnLive(void (Component::*hook)());
     // Calls `hook` on `component` with the component marked as running, so that DestroyNow
     // on its own object defers instead of freeing code that is still executing.
     template <class Hook>
