@@ -1,7 +1,5 @@
 #include "engine/ObjectTemplate.h"
 
-#include <map>
-
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
@@ -9,11 +7,6 @@
 namespace engine {
 namespace {
 
-// Templates live for the whole process: objects built from them keep a pointer to them.
-std::map<std::string, std::unique_ptr<ObjectTemplate>>& Templates() {
-    static std::map<std::string, std::unique_ptr<ObjectTemplate>> templates;
-    return templates;
-}
 
 }  // namespace
 
@@ -27,23 +20,6 @@ std::unique_ptr<SceneObject> ObjectTemplate::Build() const {
         builder_(*root);
     }
     return root;
-}
-
-void Resources::RegisterTemplate(const std::string& path, ObjectTemplate::Builder builder) {
-    const std::size_t slash = path.rfind('/');
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    auto& slot = Templates()[path];
-    if (slot) {
-        // Keep the object alive for clones made earlier; only its recipe changes.
-        *slot = ObjectTemplate(name, std::move(builder));
-    } else {
-        slot = std::make_unique<ObjectTemplate>(name, std::move(builder));
-    }
-}
-
-const ObjectTemplate* Resources::LoadTemplate(const std::string& path) {
-    const auto it = Templates().find(path);
-    return it == Templates().end() ? nullptr : it->second.get();
 }
 
 SceneObject* Clone(const ObjectTemplate& objectTemplate, SceneObject* parent) {

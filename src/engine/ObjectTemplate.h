@@ -1,4 +1,4 @@
-// ObjectTemplate and Resources: objects that code creates from a recipe.
+// ObjectTemplate: objects that code creates from a recipe.
 //
 // A template is a builder function registered under a resource path ("Preloader Screen",
 // "ui/UIRoot"). Building it makes a fresh detached object tree named after the template,
@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "engine/Resources.h"
 
 namespace engine {
 
@@ -30,15 +32,6 @@ public:
 private:
     std::string name_;
     Builder builder_;
-};
-
-class Resources {
-public:
-    // Registers (or replaces) the template at `path`; the template's name is the last part of
-    // the path.
-    static void RegisterTemplate(const std::string& path, ObjectTemplate::Builder builder);
-    // The template at `path`, or nullptr (with no log line; callers decide how bad it is).
-    static const ObjectTemplate* LoadTemplate(const std::string& path);
 };
 
 // Builds `objectTemplate` as the last child of `parent`, or as a root of the active scene

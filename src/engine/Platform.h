@@ -35,6 +35,7 @@ struct PlatformFacts {
     ScreenRect safeArea;
     bool fullScreen = false;
     bool touchScreen = false;
+    bool gameController = false;  // a game controller is the main input
     RuntimePlatform platform = RuntimePlatform::LinuxDesktop;
     std::string deviceModel = "Desktop";
     SystemLanguage systemLanguage = SystemLanguage::English;
