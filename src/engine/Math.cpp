@@ -65,4 +65,64 @@ Vector3 Quaternion::EulerAngles() const {
     return {Wrap360(ax), Wrap360(ay), Wrap360(az)};
 }
 
+Matrix4 Matrix4::TRS(Vector3 position, const Quaternion& q, Vector3 scale) {
+    const Vector3 x = q.Rotate({1, 0, 0}) * scale.x;
+    const Vector3 y = q.Rotate({0, 1, 0}) * scale.y;
+    const Vector3 z = q.Rotate({0, 0, 1}) * scale.z;
+    Matrix4 r;
+    r.m[0][0] = x.x, r.m[0][1] = x.y, r.m[0][2] = x.z;
+    r.m[1][0] = y.x, r.m[1][1] = y.y, r.m[1][2] = y.z;
+    r.m[2][0] = z.x, r.m[2][1] = z.y, r.m[2][2] = z.z;
+    r.m[3][0] = position.x, r.m[3][1] = position.y, r.m[3][2] = position.z;
+    return r;
+}
+
+Matrix4 Matrix4::operator*(const Matrix4& o) const {
+    Matrix4 r;
+    for (int c = 0; c < 4; ++c) {
+        for (int row = 0; row < 4; ++row) {
+            float sum = 0;
+            for (int k = 0; k < 4; ++k) {
+                sum += m[k][row] * o.m[c][k];
+            }
+            r.m[c][row] = sum;
+        }
+    }
+    return r;
+}
+
+Vector3 Matrix4::MultiplyPoint(Vector3 p) const {
+    return {m[0][0] * p.x + m[1][0] * p.y + m[2][0] * p.z + m[3][0],
+            m[0][1] * p.x + m[1][1] * p.y + m[2][1] * p.z + m[3][1],
+            m[0][2] * p.x + m[1][2] * p.y + m[2][2] * p.z + m[3][2]};
+}
+
+Matrix4 Matrix4::InverseAffine() const {
+    // Invert the 3x3 part, then the translation.
+    const float a = m[0][0], b = m[1][0], c = m[2][0];
+    const float d = m[0][1], e = m[1][1], f = m[2][1];
+    const float g = m[0][2], h = m[1][2], i = m[2][2];
+    const float det = a * (e * i - f * h) - b * (d * i - f * g) + c * (d * h - e * g);
+    if (std::fabs(det) < 1e-12f) {
+        return Identity();
+    }
+    const float k = 1.0f / det;
+    Matrix4 r;
+    r.m[0][0] = (e * i - f * h) * k;
+    r.m[1][0] = (c * h - b * i) * k;
+    r.m[2][0] = (b * f - c * e) * k;
+    r.m[0][1] = (f * g - d * i) * k;
+    r.m[1][1] = (a * i - c * g) * k;
+    r.m[2][1] = (c * d - a * f) * k;
+    r.m[0][2] = (d * h - e * g) * k;
+    r.m[1][2] = (b * g - a * h) * k;
+    r.m[2][2] = (a * e - b * d) * k;
+    const Vector3 t{m[3][0], m[3][1], m[3][2]};
+    const Vector3 it = r.MultiplyPoint(t);
+    r.m[3][0] = -it.x;
+    r.m[3][1] = -it.y;
+    r.m[3][2] = -it.z;
+    return r;
+}
+
 }  // namespace engine

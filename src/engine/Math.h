@@ -51,6 +51,19 @@ struct Quaternion {
     bool operator==(const Quaternion&) const = default;
 };
 
+// An affine transform in column-major order (m[column][row]), enough for the tree's
+// position-rotation-scale chains.
+struct Matrix4 {
+    float m[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+
+    static Matrix4 Identity() { return {}; }
+    static Matrix4 TRS(Vector3 position, const Quaternion& rotation, Vector3 scale);
+    Matrix4 operator*(const Matrix4& o) const;
+    Vector3 MultiplyPoint(Vector3 p) const;
+    // The inverse of an affine transform; identity when it cannot be inverted (zero scale).
+    Matrix4 InverseAffine() const;
+};
+
 struct Color {
     float r = 1;
     float g = 1;

@@ -42,6 +42,10 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
             safeDivide(unrotated.z, localScale_.z)};
 }
 
+Matrix4 Transform::LocalToWorld() const {
+    return parent_ ? parent_->LocalToWorld() * LocalMatrix() : LocalMatrix();
+}
+
 Transform& Transform::Child(std::size_t index) const {
     assert(index < children_.size() && "Transform::Child: index out of range");
     return children_[index]->GetTransform();

@@ -42,6 +42,8 @@ public:
     // A point in this object's space, in world space, and back.
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
+    Matrix4 LocalToWorld() const;
+    Matrix4 LocalMatrix() const { return Matrix4::TRS(localPosition_, localRotation_, localScale_); }
 
     Transform* Parent() const { return parent_; }
     std::size_t ChildCount() const { return children_.size(); }

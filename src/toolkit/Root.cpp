@@ -1,0 +1,239 @@
+#include "toolkit/Root.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/FrameLoop.h"
+#include "engine/Platform.h"
+#include "engine/ResetRegistry.h"
+#include "engine/SceneObject.h"
+#include "toolkit/Panel.h"
+#include "toolkit/Widget.h"
+
+namespace toolkit {
+namespace {
+
+struct FrameState {
+    std::vector<engine::Ref<Root>> roots;
+    DrawList drawList;
+    engine::Event<> onLayout;
+    engine::FrameLoop* loop = nullptr;  // the loop our per-frame work is registered with
+    std::uint64_t layoutWork = 0;
+    std::uint64_t drawWork = 0;
+};
+
+FrameState& State() {
+    static FrameState state;
+    return state;
+}
+
+const engine::StaticReset kReset("toolkit::Root", [] {
+    FrameState& state = State();
+    state.roots.clear();
+    state.drawList.Clear();
+    state.onLayout.Clear();
+    state.loop = nullptr;
+});
+
+void DrawAllRoots() {
+    FrameState& state = State();
+    state.drawList.Clear();
+    for (Root* root : Root::All()) {
+        root->Draw(state.drawList);
+    }
+}
+
+void RegisterFrameWork() {
+    FrameState& state = State();
+    engine::FrameLoop* loop = engine::FrameLoop::Current();
+    if (!loop || loop == state.loop) {
+        return;
+    }
+    state.loop = loop;
+    state.layoutWork = loop->AddEndOfFrameWork(engine::FrameLoop::Stage::Layout, "toolkit layout",
+                                               [] { State().onLayout.Raise(); });
+    state.drawWork = loop->AddEndOfFrameWork(engine::FrameLoop::Stage::DrawList,
+                                             "toolkit draw list", DrawAllRoots);
+}
+
+struct PanelWidgets {
+    const Panel* panel;
+    int order;
+    std::vector<std::pair<int, Widget*>> widgets;  // tree order, widget
+};
+
+// Walks the tree under `object`, grouping live widgets under their nearest panel.
+void Collect(engine::SceneObject& object, const Panel* panel, int& order,
+             std::map<const Panel*, PanelWidgets>& groups) {
+    if (!object.ActiveInHierarchy()) {
+        return;
+    }
+    if (const Panel* own = object.GetComponent<Panel>(); own && own->IsActiveAndEnabled()) {
+        panel = own;
+        groups.try_emplace(panel, PanelWidgets{panel, order, {}});
+    }
+    for (Widget* widget : object.GetComponents<Widget>()) {
+        if (widget->IsActiveAndEnabled() && panel) {
+            groups[panel].widgets.emplace_back(order, widget);
+        }
+    }
+    ++order;
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+        Collect(object.Child(i), panel, order, groups);
+    }
+}
+
+std::vector<PanelWidgets> SortedGroups(engine::SceneObject& rootObject) {
+    std::map<const Panel*, PanelWidgets> byPanel;
+    int order = 0;
+    Collect(rootObject, nullptr, order, byPanel);
+    std::vector<PanelWidgets> groups;
+    for (auto& [panel, group] : byPanel) {
+        groups.push_back(std::move(group));
+    }
+    std::sort(groups.begin(), groups.end(), [](const PanelWidgets& a, const PanelWidgets& b) {
+        return a.panel->Depth() != b.panel->Depth() ? a.panel->Depth() < b.panel->Depth()
+                                                    : a.order < b.order;
+    });
+    for (PanelWidgets& group : groups) {
+        std::stable_sort(group.widgets.begin(), group.widgets.end(),
+                         [](const auto& a, const auto& b) {
+                             return a.second->Depth() != b.second->Depth()
+                                        ? a.second->Depth() < b.second->Depth()
+                                        : a.first < b.first;
+                         });
+    }
+    return groups;
+}
+
+}  // namespace
+
+void Root::Awake() {
+    if (!GetComponent<Panel>()) {
+        Owner().AddComponent<Panel>();
+    }
+    State().roots.emplace_back(*this);
+    RegisterFrameWork();
+}
+
+void Root::OnDestroyed() {
+    std::erase_if(State().roots, [this](const engine::Ref<Root>& r) { return !r || r.Get() == this; });
+}
+
+engine::Vector2 Root::VirtualSize() const {
+    const auto& facts = engine::Platform::Current().Facts();
+    const float w = static_cast<float>(std::max(1, facts.screenWidth));
+    const float h = static_cast<float>(std::max(1, facts.screenHeight));
+    if (w / h >= 1.0f) {
+        return {wideHeight_ * w / h, wideHeight_};
+    }
+    return {tallWidth_, tallWidth_ * h / w};
+}
+
+float Root::PixelScale() const {
+    const auto& facts = engine::Platform::Current().Facts();
+    return static_cast<float>(std::max(1, facts.screenHeight)) / VirtualSize().y;
+}
+
+void Root::SetDesignSize(float tallWidth, float wideHeight) {
+    tallWidth_ = std::max(1.0f, tallWidth);
+    wideHeight_ = std::max(1.0f, wideHeight);
+}
+
+engine::Vector2 Root::ScreenToWorld(engine::Vector2 screen) const {
+    const auto& facts = engine::Platform::Current().Facts();
+    const float scale = PixelScale();
+    return {(screen.x - facts.screenWidth / 2.0f) / scale,
+            (facts.screenHeight / 2.0f - screen.y) / scale};
+}
+
+engine::Vector2 Root::WorldToScreen(engine::Vector3 world) const {
+    const auto& facts = engine::Platform::Current().Facts();
+    const float scale = PixelScale();
+    return {facts.screenWidth / 2.0f + world.x * scale, facts.screenHeight / 2.0f - world.y * scale};
+}
+
+std::vector<Widget*> Root::WidgetsInDrawOrder() const {
+    std::vector<Widget*> ordered;
+    for (const PanelWidgets& group : SortedGroups(Owner())) {
+        for (const auto& [order, widget] : group.widgets) {
+            ordered.push_back(widget);
+        }
+    }
+    return ordered;
+}
+
+namespace {
+
+std::optional<ClipRect> ScreenClip(const Root& root, const Panel* panel) {
+    std::optional<ClipRect> clip;
+    for (; panel; panel = panel->ParentPanel()) {
+        if (panel->GetClipping() != Clipping::SoftClip) {
+            continue;
+        }
+        float left = 1e30f, top = 1e30f, right = -1e30f, bottom = -1e30f;
+        for (const engine::Vector3& corner : panel->WorldClipCorners()) {
+            const engine::Vector2 p = root.WorldToScreen(corner);
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+            top = std::min(top, p.y);
+            bottom = std::max(bottom, p.y);
+        }
+        const ClipRect rect{left, top, right - left, bottom - top};
+        clip = clip ? clip->Intersect(rect) : rect;
+    }
+    return clip;
+}
+
+}  // namespace
+
+void Root::Draw(DrawList& list) const {
+    for (const PanelWidgets& group : SortedGroups(Owner())) {
+        const std::optional<ClipRect> clip = ScreenClip(*this, group.panel);
+        if (clip && (clip->width <= 0 || clip->height <= 0)) {
+            continue;
+        }
+        for (const auto& [order, widget] : group.widgets) {
+            const engine::Color tint = widget->FinalColor();
+            if (tint.a <= 0) {
+                continue;
+            }
+            const WidgetGeometry& geometry = widget->Geometry();
+            if (geometry.quads.empty()) {
+                continue;
+            }
+            const engine::Matrix4 toWorld = widget->GetTransform().LocalToWorld();
+            for (const GeometryQuad& quad : geometry.quads) {
+                Vertex corners[4];
+                for (int i = 0; i < 4; ++i) {
+                    const engine::Vector2 screen = WorldToScreen(
+                        toWorld.MultiplyPoint({quad.position[i].x, quad.position[i].y, 0}));
+                    corners[i] = {screen.x, screen.y, quad.uv[i].x, quad.uv[i].y,
+                                  Rgba8::From(quad.color[i] * tint)};
+                }
+                list.AddQuad(geometry.image, clip, corners);
+            }
+        }
+    }
+}
+
+const DrawList& Root::FrameDrawList() { return State().drawList; }
+
+void Root::RunFrame() {
+    State().onLayout.Raise();
+    DrawAllRoots();
+}
+
+engine::Event<>& Root::OnLayout() { return State().onLayout; }
+
+std::vector<Root*> Root::All() {
+    std::vector<Root*> roots;
+    for (const engine::Ref<Root>& ref : State().roots) {
+        if (ref && ref->IsActiveAndEnabled()) {
+            roots.push_back(ref.Get());
+        }
+    }
+    return roots;
+}
+
+}  // namespace toolkit

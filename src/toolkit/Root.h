@@ -1,0 +1,56 @@
+// Root: the top of a user interface, mapping the screen onto a virtual space.
+//
+// The virtual space keeps layouts independent of the screen's pixels: on a tall screen it is
+// 720 units wide, on a wide one 960 units high, and the other side follows the screen's shape.
+// The origin is the screen's centre, x to the right, y up. Each frame, after layout, the
+// toolkit draws every root into one draw list that the backend paints.
+#pragma once
+
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Event.h"
+#include "engine/Math.h"
+#include "toolkit/DrawList.h"
+
+namespace toolkit {
+
+class Widget;
+class Panel;
+
+class Root : public engine::Component {
+public:
+    static constexpr float kTallWidth = 720;
+    static constexpr float kWideHeight = 960;
+
+    // The virtual size for the current screen.
+    engine::Vector2 VirtualSize() const;
+    // Screen pixels per virtual unit.
+    float PixelScale() const;
+    void SetDesignSize(float tallWidth, float wideHeight);
+
+    engine::Vector2 ScreenToWorld(engine::Vector2 screen) const;
+    engine::Vector2 WorldToScreen(engine::Vector3 world) const;
+
+    // The visible widgets of this root, in drawing order (last on top).
+    std::vector<Widget*> WidgetsInDrawOrder() const;
+    // Appends this root's batches.
+    void Draw(DrawList& list) const;
+
+    // The frame's draw list, over every root in the order they were created.
+    static const DrawList& FrameDrawList();
+    // Runs layout then draws; called by the frame loop once a frame, and by tests.
+    static void RunFrame();
+    // Raised at the layout stage of every frame, before drawing.
+    static engine::Event<>& OnLayout();
+    static std::vector<Root*> All();
+
+    void Awake() override;
+    void OnDestroyed() override;
+
+private:
+    float tallWidth_ = kTallWidth;
+    float wideHeight_ = kWideHeight;
+};
+
+}  // namespace toolkit
