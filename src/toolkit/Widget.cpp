@@ -107,7 +107,7 @@ Panel* Widget::GetPanel() const { return Owner().GetComponentInParent<Panel>(); 
 Root* Widget::GetRoot() const { return Owner().GetComponentInParent<Root>(); }
 
 const WidgetGeometry& Widget::Geometry() {
-    if (changed_) {
+    if (changed_ || GeometryStale()) {
         changed_ = false;
         geometry_.Clear();
         OnFill(geometry_);

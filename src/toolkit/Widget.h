@@ -85,6 +85,9 @@ public:
 
 protected:
     virtual void OnFill(WidgetGeometry& /*geometry*/) {}
+    // True when the cached geometry no longer matches the screen (a label laid out for
+    // another pixel scale, say), even though nothing marked the widget changed.
+    virtual bool GeometryStale() const { return false; }
     void OnActivated() override { MarkChanged(); }
 
 private:

@@ -1,5 +1,6 @@
 #include "support/HeadlessWorld.h"
 
+#include "app/ResourceFolders.h"
 #include "engine/PreferenceStore.h"
 #include "engine/ResetRegistry.h"
 
@@ -7,6 +8,7 @@ namespace testing_support {
 
 HeadlessWorld::HeadlessWorld() : folder_("merrylarks-world") {
     engine::ResetRegistry::ResetAll();
+    UseAppResourceFolders();
     engine::PreferenceStore::Open(folder_.Path());
     backend_ = std::make_unique<headless::HeadlessBackend>();
 }

@@ -1,5 +1,6 @@
 // HeadlessWorld: a whole engine world for a test: clean static state, the headless backend on
-// a virtual clock, a preference store in a temporary folder, and the log captured.
+// a virtual clock, the app's resource folders, a preference store in a temporary folder, and
+// the log captured.
 //
 //     HeadlessWorld world;
 //     auto& root = world.GetScene().CreateRoot("Root");

@@ -1,0 +1,107 @@
+// Label: a widget that shows text.
+//
+// The text is UTF-8 with optional colour markup (see TextLayout.h). How text that does not
+// fit is handled is the overflow mode: shrink the font until it fits, clamp (drop the lines
+// that do not fit), grow the label's height to the text, or size the label to the text both
+// ways. An effect draws a shadow or an outline in the effect colour behind the glyphs. A
+// deformation, when set, reshapes the glyph quads after layout and before the effect copies.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "toolkit/TextLayout.h"
+#include "toolkit/Widget.h"
+
+namespace toolkit {
+
+class Font;
+
+enum class Overflow { ShrinkContent, ClampContent, ResizeFreely, ResizeHeight };
+enum class LabelEffect { None, Shadow, Outline, Outline8 };
+
+class Label : public Widget {
+public:
+    using Deformation = std::function<void(std::vector<PrintedGlyph>& glyphs, const Label& label)>;
+
+    Label();
+
+    const std::string& Text() const { return text_; }
+    void SetText(const std::string& text);
+
+    const std::shared_ptr<Font>& GetFont() const { return font_; }
+    void SetFont(std::shared_ptr<Font> font);
+    int FontSize() const { return fontSize_; }
+    void SetFontSize(int size);
+    TextAlignment Alignment() const { return alignment_; }
+    void SetAlignment(TextAlignment alignment);
+    Overflow GetOverflow() const { return overflow_; }
+    void SetOverflow(Overflow overflow);
+    float SpacingX() const { return spacingX_; }
+    float SpacingY() const { return spacingY_; }
+    void SetSpacing(float x, float y);
+    int MaxLineCount() const { return maxLineCount_; }
+    void SetMaxLineCount(int lines);
+    bool SupportsMarkup() const { return markup_; }
+    void SetSupportsMarkup(bool markup);
+
+    LabelEffect Effect() const { return effect_; }
+    void SetEffect(LabelEffect effect);
+    const engine::Color& EffectColor() const { return effectColor_; }
+    void SetEffectColor(const engine::Color& color);
+    engine::Vector2 EffectDistance() const { return effectDistance_; }
+    void SetEffectDistance(engine::Vector2 distance);
+
+    // A vertical gradient over each glyph, multiplied with its colour.
+    bool Gradient() const { return gradient_; }
+    void SetGradient(bool on, const engine::Color& top, const engine::Color& bottom);
+    const engine::Color& GradientTop() const { return gradientTop_; }
+    const engine::Color& GradientBottom() const { return gradientBottom_; }
+
+    void SetDeformation(Deformation deformation);
+
+    // What the last layout produced (lays out first when the label changed).
+    const std::vector<std::string>& Lines();
+    engine::Vector2 PrintedSize();
+    // The size the text was drawn at: smaller than FontSize when it shrank to fit.
+    int FinalFontSize();
+    // The glyphs of the last layout, in label space, before effects.
+    const std::vector<PrintedGlyph>& Glyphs();
+
+protected:
+    void OnFill(WidgetGeometry& geometry) override;
+    bool GeometryStale() const override;
+
+private:
+    TextLayoutResult Layout(int fontSize, float pixelScale) const;
+    float CurrentPixelScale() const;
+
+    std::string text_;
+    std::shared_ptr<Font> font_;
+    int fontSize_ = 32;
+    TextAlignment alignment_ = TextAlignment::Left;
+    Overflow overflow_ = Overflow::ShrinkContent;
+    float spacingX_ = 0;
+    float spacingY_ = 0;
+    int maxLineCount_ = 0;
+    bool markup_ = true;
+    LabelEffect effect_ = LabelEffect::None;
+    engine::Color effectColor_ = engine::Color::Black();
+    engine::Vector2 effectDistance_{1, 1};
+    bool gradient_ = false;
+    engine::Color gradientTop_;
+    engine::Color gradientBottom_{0.7f, 0.7f, 0.7f, 1};
+    Deformation deformation_;
+
+    // Results of the last layout.
+    std::vector<PrintedGlyph> glyphs_;
+    std::vector<std::string> lines_;
+    engine::Vector2 printedSize_;
+    int finalFontSize_ = 0;
+    float laidOutScale_ = 0;
+    std::uint64_t laidOutGeneration_ = 0;
+};
+
+}  // namespace toolkit
