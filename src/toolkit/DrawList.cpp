@@ -1,13 +1,13 @@
 #include "toolkit/DrawList.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace toolkit {
 namespace {
 
 std::uint8_t ToByte(float channel) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+    // Rounds to nearest; called for every vertex of every frame, so no library rounding.
+    return static_cast<std::uint8_t>(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
 }  // namespace

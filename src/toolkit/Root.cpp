@@ -56,38 +56,60 @@ void RegisterFrameWork() {
                                              "toolkit draw list", DrawAllRoots);
 }
 
+struct DrawnWidget {
+    int order;  // position in the tree walk, for ties of depth
+    Widget* widget;
+    engine::Matrix4 toWorld;
+    engine::Color tint;  // colour times the widgets' above; panel alpha comes on top
+};
+
 struct PanelWidgets {
     const Panel* panel;
     int order;
-    std::vector<std::pair<int, Widget*>> widgets;  // tree order, widget
+    float alpha;
+    std::vector<DrawnWidget> widgets;
 };
 
-// Walks the tree under `object`, grouping live widgets under their nearest panel.
-void Collect(engine::SceneObject& object, const Panel* panel, int& order,
+// Walks the tree under `object`, grouping live widgets under their nearest panel and working
+// out each one's world transform and inherited colour on the way down.
+void Collect(engine::SceneObject& object, const Panel* panel, const engine::Matrix4& parentToWorld,
+             const engine::Color& inherited, int& order,
              std::map<const Panel*, PanelWidgets>& groups) {
     if (!object.ActiveInHierarchy()) {
         return;
     }
+    const engine::Matrix4 toWorld = parentToWorld * object.GetTransform().LocalMatrix();
     if (const Panel* own = object.GetComponent<Panel>(); own && own->IsActiveAndEnabled()) {
         panel = own;
-        groups.try_emplace(panel, PanelWidgets{panel, order, {}});
+        groups.try_emplace(panel, PanelWidgets{panel, order, own->FinalAlpha(), {}});
     }
+    engine::Color tint = inherited;
+    bool first = true;
     for (Widget* widget : object.GetComponents<Widget>()) {
+        if (first) {
+            tint = widget->GetColor() * inherited;  // the first widget colours what is below
+            first = false;
+        }
         if (widget->IsActiveAndEnabled() && panel) {
-            groups[panel].widgets.emplace_back(order, widget);
+            groups[panel].widgets.push_back(
+                {order, widget, toWorld, widget->GetColor() * inherited});
         }
     }
     ++order;
     for (std::size_t i = 0; i < object.ChildCount(); ++i) {
-        Collect(object.Child(i), panel, order, groups);
+        Collect(object.Child(i), panel, toWorld, tint, order, groups);
     }
 }
 
 std::vector<PanelWidgets> SortedGroups(engine::SceneObject& rootObject) {
     std::map<const Panel*, PanelWidgets> byPanel;
     int order = 0;
-    Collect(rootObject, nullptr, order, byPanel);
+    const engine::Matrix4 parentToWorld = rootObject.Parent()
+                                              ? rootObject.Parent()->GetTransform().LocalToWorld()
+                                              : engine::Matrix4::Identity();
+    Collect(rootObject, nullptr, parentToWorld, engine::Color::White(), order, byPanel);
     std::vector<PanelWidgets> groups;
+    groups.reserve(byPanel.size());
     for (auto& [panel, group] : byPanel) {
         groups.push_back(std::move(group));
     }
@@ -97,10 +119,10 @@ std::vector<PanelWidgets> SortedGroups(engine::SceneObject& rootObject) {
     });
     for (PanelWidgets& group : groups) {
         std::stable_sort(group.widgets.begin(), group.widgets.end(),
-                         [](const auto& a, const auto& b) {
-                             return a.second->Depth() != b.second->Depth()
-                                        ? a.second->Depth() < b.second->Depth()
-                                        : a.first < b.first;
+                         [](const DrawnWidget& a, const DrawnWidget& b) {
+                             return a.widget->Depth() != b.widget->Depth()
+                                        ? a.widget->Depth() < b.widget->Depth()
+                                        : a.order < b.order;
                          });
     }
     return groups;
@@ -117,7 +139,8 @@ void Root::Awake() {
 }
 
 void Root::OnDestroyed() {
-    std::erase_if(State().roots, [this](const engine::Ref<Root>& r) { return !r || r.Get() == this; });
+    std::erase_if(State().roots,
+                  [this](const engine::Ref<Root>& r) { return !r || r.Get() == this; });
 }
 
 engine::Vector2 Root::VirtualSize() const {
@@ -150,14 +173,15 @@ engine::Vector2 Root::ScreenToWorld(engine::Vector2 screen) const {
 engine::Vector2 Root::WorldToScreen(engine::Vector3 world) const {
     const auto& facts = engine::Platform::Current().Facts();
     const float scale = PixelScale();
-    return {facts.screenWidth / 2.0f + world.x * scale, facts.screenHeight / 2.0f - world.y * scale};
+    return {facts.screenWidth / 2.0f + world.x * scale,
+            facts.screenHeight / 2.0f - world.y * scale};
 }
 
 std::vector<Widget*> Root::WidgetsInDrawOrder() const {
     std::vector<Widget*> ordered;
     for (const PanelWidgets& group : SortedGroups(Owner())) {
-        for (const auto& [order, widget] : group.widgets) {
-            ordered.push_back(widget);
+        for (const DrawnWidget& drawn : group.widgets) {
+            ordered.push_back(drawn.widget);
         }
     }
     return ordered;
@@ -185,6 +209,20 @@ std::optional<ClipRect> ScreenClip(const Root& root, const Panel* panel) {
     return clip;
 }
 
+bool Overlaps(const Root& root, const DrawnWidget& drawn, const ClipRect& clip) {
+    float left = 1e30f, top = 1e30f, right = -1e30f, bottom = -1e30f;
+    for (const engine::Vector2& local : drawn.widget->LocalCorners()) {
+        const engine::Vector2 p =
+            root.WorldToScreen(drawn.toWorld.MultiplyPoint({local.x, local.y, 0}));
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+    }
+    return right > clip.x && left < clip.x + clip.width && bottom > clip.y &&
+           top < clip.y + clip.height;
+}
+
 }  // namespace
 
 void Root::Draw(DrawList& list) const {
@@ -193,16 +231,20 @@ void Root::Draw(DrawList& list) const {
         if (clip && (clip->width <= 0 || clip->height <= 0)) {
             continue;
         }
-        for (const auto& [order, widget] : group.widgets) {
-            const engine::Color tint = widget->FinalColor();
+        for (const DrawnWidget& drawn : group.widgets) {
+            engine::Color tint = drawn.tint;
+            tint.a *= group.alpha;
             if (tint.a <= 0) {
                 continue;
             }
-            const WidgetGeometry& geometry = widget->Geometry();
+            if (clip && !Overlaps(*this, drawn, *clip)) {
+                continue;  // scrolled out of its view
+            }
+            const WidgetGeometry& geometry = drawn.widget->Geometry();
             if (geometry.quads.empty()) {
                 continue;
             }
-            const engine::Matrix4 toWorld = widget->GetTransform().LocalToWorld();
+            const engine::Matrix4& toWorld = drawn.toWorld;
             for (const GeometryQuad& quad : geometry.quads) {
                 Vertex corners[4];
                 for (int i = 0; i < 4; ++i) {
@@ -217,14 +259,18 @@ void Root::Draw(DrawList& list) const {
     }
 }
 
-const DrawList& Root::FrameDrawList() { return State().drawList; }
+const DrawList& Root::FrameDrawList() {
+    return State().drawList;
+}
 
 void Root::RunFrame() {
     State().onLayout.Raise();
     DrawAllRoots();
 }
 
-engine::Event<>& Root::OnLayout() { return State().onLayout; }
+engine::Event<>& Root::OnLayout() {
+    return State().onLayout;
+}
 
 std::vector<Root*> Root::All() {
     std::vector<Root*> roots;

@@ -25,7 +25,8 @@ protected:
         ASSERT_NE(toolkit::Font::Default(), nullptr) << "the interface font is a build resource";
     }
 
-    Label& MakeLabel(const std::string& text, float width, float height, toolkit::Overflow overflow) {
+    Label& MakeLabel(const std::string& text, float width, float height,
+                     toolkit::Overflow overflow) {
         Label& label = ui.CreateChild("Label").AddComponent<Label>();
         label.SetSize(width, height);
         label.SetOverflow(overflow);
@@ -41,9 +42,10 @@ TEST_F(LabelTest, WrapsAtSpacesInEveryScript) {
         const char* language;
         const char* text;
     };
-    for (const Case& c : {Case{"English", "The quick brown fox jumps over the lazy dog again and again"},
-                          Case{"Latvian", "Ģimene ēd šķīvī ņiprus ķiršus; žīdiņš čīkst un ļaudis ūjina"},
-                          Case{"Russian", "Съешь же ещё этих мягких французских булок да выпей чаю"}}) {
+    for (const Case& c :
+         {Case{"English", "The quick brown fox jumps over the lazy dog again and again"},
+          Case{"Latvian", "Ģimene ēd šķīvī ņiprus ķiršus; žīdiņš čīkst un ļaudis ūjina"},
+          Case{"Russian", "Съешь же ещё этих мягких французских булок да выпей чаю"}}) {
         SCOPED_TRACE(c.language);
         Label& label = MakeLabel(c.text, 300, 1000, toolkit::Overflow::ClampContent);
         const auto& lines = label.Lines();
@@ -62,8 +64,9 @@ TEST_F(LabelTest, WrapsAtSpacesInEveryScript) {
             EXPECT_LE(glyph.quad.position[2].x, 152.0f);
         }
         // Every letter was in the font: one quad a non-space character.
-        const std::size_t letters = std::count_if(label.Glyphs().begin(), label.Glyphs().end(),
-                                                  [](const auto& g) { return g.character != U' '; });
+        const std::size_t letters =
+            std::count_if(label.Glyphs().begin(), label.Glyphs().end(),
+                          [](const auto& g) { return g.character != U' '; });
         EXPECT_EQ(letters, label.Glyphs().size());
         engine::DestroyNow(label.Owner());
     }
@@ -100,7 +103,8 @@ TEST_F(LabelTest, ColourMarkupColoursGlyphsAndIsNotShown) {
     EXPECT_EQ(label.Lines()[0], "abcde [zz] [-");
     const auto& glyphs = label.Glyphs();
     const auto colorOf = [&](char32_t c) {
-        return std::find_if(glyphs.begin(), glyphs.end(), [c](const auto& g) { return g.character == c; })
+        return std::find_if(glyphs.begin(), glyphs.end(),
+                            [c](const auto& g) { return g.character == c; })
             ->quad.color[0];
     };
     EXPECT_EQ(colorOf(U'a'), engine::Color::White());

@@ -1,0 +1,96 @@
+#include "toolkit/Button.h"
+
+#include <exception>
+
+#include "engine/Log.h"
+#include "toolkit/Sprite.h"
+
+namespace toolkit {
+
+Button* Button::current = nullptr;
+
+void Button::Awake() {
+    ButtonColor::Awake();
+    if (normalSprite_.empty()) {
+        if (const Sprite* sprite = Target().GetComponent<Sprite>()) {
+            normalSprite_ = sprite->SpriteName();
+        }
+    }
+}
+
+void Button::SetOnClick(std::function<void()> handler) {
+    onClick.Clear();
+    onClick.Add(std::move(handler));
+}
+
+void Button::SetEnabled(bool enabled) {
+    enabled_ = enabled;
+    SetState(enabled ? ButtonState::Normal : ButtonState::Disabled, true);
+}
+
+void Button::SetNormalSprite(const std::string& name) {
+    normalSprite_ = name;
+    if (State() == ButtonState::Normal) {
+        ShowSprite(ButtonState::Normal);
+    }
+}
+
+void Button::SetState(ButtonState state, bool immediate) {
+    ButtonColor::SetState(state, immediate);
+    ShowSprite(state);
+}
+
+void Button::ShowSprite(ButtonState state) {
+    Sprite* sprite = Target().GetComponent<Sprite>();
+    if (!sprite) {
+        return;
+    }
+    const std::string* name = &normalSprite_;
+    if (state == ButtonState::Hover && !hoverSprite.empty()) {
+        name = &hoverSprite;
+    } else if (state == ButtonState::Pressed && !pressedSprite.empty()) {
+        name = &pressedSprite;
+    } else if (state == ButtonState::Disabled && !disabledSprite.empty()) {
+        name = &disabledSprite;
+    }
+    if (!name->empty()) {
+        sprite->SetSpriteName(*name);
+    }
+}
+
+void Button::OnClick() {
+    if (!enabled_) {
+        return;
+    }
+    Button* previous = current;
+    current = this;
+    try {
+        onClick.Raise();
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("Button: a click handler failed: ") + e.what(), Name());
+    }
+    current = previous;
+}
+
+void ImageButton::SetEnabled(bool enabled) {
+    enabled_ = enabled;
+    Show(enabled ? normalSprite : disabledSprite);
+}
+
+void ImageButton::OnPress(bool isPressed) {
+    if (enabled_) {
+        Show(isPressed ? pressedSprite : normalSprite);
+    }
+}
+
+void ImageButton::OnActivated() {
+    Show(enabled_ ? normalSprite : disabledSprite);
+}
+
+void ImageButton::Show(const std::string& name) {
+    if (Sprite* sprite = target.Get(); sprite && !name.empty()) {
+        sprite->SetSpriteName(name);
+    }
+}
+
+}  // namespace toolkit
