@@ -2,12 +2,14 @@
 
 #include "app/StartLanguage.h"
 #include "catalogue/Config.h"
+#include "catalogue/FavManager.h"
 #include "engine/Log.h"
-#include "localization/TableLanguage.h"
+#include "toolkit/LocalizationTable.h"
 
 void Startup::Awake() {
     Config::Init();
+    FavManager::Initialization();
     const std::string language = ChooseStartLanguage();
-    TableLanguage::Set(language);
+    toolkit::LocalizationTable::SetLanguage(language);
     engine::Log::Info("Interface language: " + language, "Startup");
 }

@@ -1,5 +1,5 @@
 // Startup: brings the app up when the start scene is created, before the first frame: builds
-// the catalogue and sets the interface language.
+// the catalogue, loads the favourites and sets the interface language.
 #pragma once
 
 #include "engine/Component.h"

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "engine/ResetRegistry.h"
-#include "localization/TableLanguage.h"
+#include "toolkit/LocalizationTable.h"
 
 namespace {
 
@@ -111,6 +111,6 @@ bool Config::SetLanguage(engine::SystemLanguage language) {
     if (!IsAllowedLanguage(name)) {
         return false;
     }
-    TableLanguage::Set(name);
+    toolkit::LocalizationTable::SetLanguage(name);
     return true;
 }

@@ -1,11 +1,12 @@
 // The start scene: catalogue built and the interface language chosen and stored.
 #include <gtest/gtest.h>
 
+#include "app/ResourceFolders.h"
 #include "app/StartScene.h"
 #include "catalogue/Config.h"
 #include "engine/PreferenceStore.h"
-#include "localization/TableLanguage.h"
 #include "support/HeadlessWorld.h"
+#include "toolkit/LocalizationTable.h"
 
 TEST(StartupTest, ChoosesTheStartLanguage) {
     struct Case {
@@ -25,6 +26,7 @@ TEST(StartupTest, ChoosesTheStartLanguage) {
     };
     for (const Case& c : cases) {
         testing_support::HeadlessWorld world;
+        UseAppResourceFolders();  // the real tables: English, Latvian, Russian
         SCOPED_TRACE(std::string(c.stored ? c.stored : "(none)") + " / " +
                      std::string(engine::SystemLanguageName(c.device)));
         if (c.stored) {
@@ -34,7 +36,8 @@ TEST(StartupTest, ChoosesTheStartLanguage) {
         RegisterStartScene();
         world.GetScene().LoadNow(kStartSceneName);
 
-        EXPECT_EQ(TableLanguage::Get(), c.expected) << "chosen before the first frame";
+        EXPECT_EQ(toolkit::LocalizationTable::Language(), c.expected)
+            << "chosen before the first frame";
         EXPECT_EQ(engine::PreferenceStore::GetString("Language"), c.expected);
         EXPECT_EQ(Config::ListByType(GameType::Education)->size(), 14u);
         world.Step(3);

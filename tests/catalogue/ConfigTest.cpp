@@ -3,11 +3,13 @@
 #include <set>
 #include <string>
 
+#include "app/ResourceFolders.h"
 #include "catalogue/Config.h"
 #include "catalogue/PrefsKind.h"
 #include "engine/PreferenceStore.h"
 #include "engine/ResetRegistry.h"
-#include "localization/TableLanguage.h"
+#include "support/TempFolder.h"
+#include "toolkit/LocalizationTable.h"
 
 namespace {
 
@@ -15,9 +17,12 @@ class ConfigTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::ResetRegistry::ResetAll();
+        engine::PreferenceStore::Open(folder.Path());
+        UseAppResourceFolders();  // the real tables: English, Latvian, Russian
         Config::Init();
     }
     void TearDown() override { engine::ResetRegistry::ResetAll(); }
+    testing_support::TempFolder folder;
 };
 
 }  // namespace
@@ -76,11 +81,11 @@ TEST_F(ConfigTest, InitAgainAppendsAnotherCopy) {
 }
 
 TEST_F(ConfigTest, SetLanguageTakesOnlyAllowedLanguages) {
-    TableLanguage::Set("English");
+    toolkit::LocalizationTable::SetLanguage("English");
     EXPECT_FALSE(Config::SetLanguage(engine::SystemLanguage::German));
-    EXPECT_EQ(TableLanguage::Get(), "English");
+    EXPECT_EQ(toolkit::LocalizationTable::Language(), "English");
     EXPECT_TRUE(Config::SetLanguage(engine::SystemLanguage::Latvian));
-    EXPECT_EQ(TableLanguage::Get(), "Latvian");
+    EXPECT_EQ(toolkit::LocalizationTable::Language(), "Latvian");
     EXPECT_EQ(engine::PreferenceStore::GetString("Language"), "Latvian");
 }
 

@@ -1,0 +1,20 @@
+#include "localization/The.h"
+
+#include <memory>
+
+#include "engine/ResetRegistry.h"
+
+namespace {
+
+std::unique_ptr<LanguageSetup> theSetup;
+
+const engine::StaticReset kReset("The", [] { theSetup.reset(); });
+
+}  // namespace
+
+LanguageSetup& The::languageSetup() {
+    if (!theSetup) {
+        theSetup = std::make_unique<LanguageSetup>();
+    }
+    return *theSetup;
+}

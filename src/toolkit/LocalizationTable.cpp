@@ -1,0 +1,509 @@
+#include "toolkit/LocalizationTable.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <exception>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "engine/PreferenceStore.h"
+#include "engine/ResetRegistry.h"
+#include "engine/Resources.h"
+#include "toolkit/CsvReader.h"
+#include "toolkit/TextFormat.h"
+
+// Sections: loaded texts and their state; reading and merging tables; loading; lookup; language.
+
+namespace toolkit {
+namespace {
+
+constexpr std::string_view kContext = "LocalizationTable";
+
+// ---- Loaded texts ------------------------------------------------------------------------
+
+struct Entry {
+    // One text per language, indexed like TableData::languages; may be shorter (missing texts
+    // read as empty).
+    std::vector<std::string> cells;
+    // The merge that wrote this entry last, to notice a key repeated within one table.
+    std::uint32_t merge = 0;
+};
+
+struct TableData {
+    std::vector<std::string> languages;
+    std::unordered_map<std::string, Entry> texts;
+    bool gameLoaded = false;
+    bool engineLoaded = false;
+
+    bool Complete() const { return gameLoaded && engineLoaded; }
+    bool Empty() const { return languages.empty(); }
+};
+
+struct State {
+    TableData data;
+    // nullopt until a language has been chosen.
+    std::optional<std::string> language;
+    // Where `language` stands in data.languages; -1 when it is not among them.
+    int languageIndex = -1;
+    // A lazy load was tried and found nothing; lazy reads do not try again until something
+    // changes (an explicit SetLanguage, Reload or a new load hook).
+    bool lazyLoadTried = false;
+    bool detecting = false;
+    std::uint32_t lastMerge = 0;
+    std::unordered_set<std::string> warnedKeys;
+    LocalizationTable::LoadHook loadHook;
+    LocalizationTable::DetectHook detectHook;
+    LocalizationTable::UpdateHook updateHook;
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+engine::Event<>& LocalizeEvent() {
+    static engine::Event<> event;
+    return event;
+}
+
+const engine::StaticReset kReset("LocalizationTable", [] {
+    S() = State{};
+    LocalizeEvent().Clear();
+});
+
+int IndexOf(const std::vector<std::string>& list, const std::string& name) {
+    const auto it = std::find(list.begin(), list.end(), name);
+    return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+}
+
+void UpdateLanguageIndex() {
+    State& s = S();
+    s.languageIndex = s.language ? IndexOf(s.data.languages, *s.language) : -1;
+    s.warnedKeys.clear();
+}
+
+// ---- Reading and merging tables ----------------------------------------------------------
+
+std::string_view Trim(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+// The two characters backslash and 'n' stand for a line break in the tables.
+void UnescapeLineBreaks(std::string& text) {
+    std::size_t at = text.find("\\n");
+    if (at == std::string::npos) {
+        return;
+    }
+    std::size_t out = at;
+    for (std::size_t in = at; in < text.size();) {
+        if (text[in] == '\\' && in + 1 < text.size() && text[in + 1] == 'n') {
+            text[out++] = '\n';
+            in += 2;
+        } else {
+            text[out++] = text[in++];
+        }
+    }
+    text.resize(out);
+}
+
+// Merges the rows still in `reader` into `data`; `columns[j]` is the language index of the
+// row's cell j + 1, or -1 to skip it.
+void MergeRows(TableData& data, CsvReader& reader, const std::vector<int>& columns,
+               const std::string& tableName) {
+    const std::uint32_t merge = ++S().lastMerge;
+    std::vector<std::string> row;
+    std::size_t repeated = 0;
+    std::string firstRepeated;
+    while (reader.ReadRow(row)) {
+        if (row[0].empty()) {
+            continue;
+        }
+        auto [it, inserted] = data.texts.try_emplace(std::move(row[0]));
+        Entry& entry = it->second;
+        if (!inserted && entry.merge == merge && repeated++ == 0) {
+            firstRepeated = it->first;
+        }
+        entry.merge = merge;
+        for (std::size_t j = 0; j < columns.size(); ++j) {
+            const int index = columns[j];
+            if (index < 0) {
+                continue;
+            }
+            std::string text = j + 1 < row.size() ? std::move(row[j + 1]) : std::string();
+            UnescapeLineBreaks(text);
+            if (entry.cells.size() <= static_cast<std::size_t>(index)) {
+                entry.cells.resize(static_cast<std::size_t>(index) + 1);
+            }
+            entry.cells[static_cast<std::size_t>(index)] = std::move(text);
+        }
+    }
+    if (repeated > 0) {
+        engine::Log::Warning("Table \"" + tableName + "\" repeats " + std::to_string(repeated) +
+                                 " key(s), first \"" + firstRepeated +
+                                 "\"; the last row of a key wins",
+                             kContext);
+    }
+    if (reader.UnclosedQuote()) {
+        engine::Log::Warning("Table \"" + tableName +
+                                 "\" has a quoted cell that is never closed; it runs to the end",
+                             kContext);
+    }
+}
+
+// Merges a table with a header over `data`. False, with `data` untouched, when the table is
+// invalid.
+bool MergeTable(TableData& data, std::string_view text, const std::string& tableName) {
+    CsvReader reader(text);
+    std::vector<std::string> header;
+    if (!reader.ReadRow(header) || header.size() < 2) {
+        engine::Log::Warning("Table \"" + tableName +
+                                 "\" is invalid: its header has fewer than "
+                                 "two cells",
+                             kContext);
+        return false;
+    }
+    std::vector<std::string> names;
+    for (std::size_t j = 1; j < header.size(); ++j) {
+        std::string name(Trim(header[j]));
+        if (name.empty() || IndexOf(names, name) >= 0) {
+            engine::Log::Warning("Table \"" + tableName + "\": header cell " +
+                                     std::to_string(j + 1) + " (\"" + header[j] +
+                                     "\") names no new language; its column is skipped",
+                                 kContext);
+            name.clear();
+        }
+        names.push_back(std::move(name));
+    }
+    if (std::all_of(names.begin(), names.end(), [](const auto& n) { return n.empty(); })) {
+        engine::Log::Warning("Table \"" + tableName + "\" is invalid: its header names no language",
+                             kContext);
+        return false;
+    }
+    std::vector<int> columns;
+    for (const std::string& name : names) {
+        int index = -1;
+        if (!name.empty()) {
+            index = IndexOf(data.languages, name);
+            if (index < 0) {
+                index = static_cast<int>(data.languages.size());
+                data.languages.push_back(name);
+            }
+        }
+        columns.push_back(index);
+    }
+    MergeRows(data, reader, columns, tableName);
+    return true;
+}
+
+// Merges a one-language resource of `key,text` rows as the column of `language`. False, with
+// `data` untouched, when it holds no row.
+bool MergeSingleLanguage(TableData& data, std::string_view text, const std::string& language) {
+    CsvReader probe(text);
+    std::vector<std::string> row;
+    if (!probe.ReadRow(row)) {
+        return false;
+    }
+    int index = IndexOf(data.languages, language);
+    if (index < 0) {
+        index = static_cast<int>(data.languages.size());
+        data.languages.push_back(language);
+    }
+    CsvReader reader(text);
+    MergeRows(data, reader, {index}, language);
+    return true;
+}
+
+// ---- Loading -----------------------------------------------------------------------------
+
+std::optional<std::string> FetchTable(const std::string& tableName) {
+    State& s = S();
+    std::optional<std::string> bytes;
+    if (s.loadHook) {
+        try {
+            bytes = s.loadHook(tableName);
+        } catch (const std::exception& e) {
+            engine::Log::Error("The load hook failed for \"" + tableName + "\": " + e.what(),
+                               kContext);
+            return std::nullopt;
+        }
+    } else {
+        bytes = engine::Resources::LoadText(tableName);
+    }
+    if (!bytes) {
+        engine::Log::Warning("No table \"" + tableName + "\"", kContext);
+    }
+    return bytes;
+}
+
+bool LoadTable(TableData& data, const std::string& tableName) {
+    const std::optional<std::string> bytes = FetchTable(tableName);
+    return bytes && MergeTable(data, *bytes, tableName);
+}
+
+// Loads into `data` the tables it lacks, the engine table always after (so over) the game
+// table; when either cannot be had, the one-language resource of `language`. False when
+// neither way gave a full set of texts.
+bool LoadInto(TableData& data, const std::string& language) {
+    bool gameNew = false;
+    if (!data.gameLoaded && LoadTable(data, LocalizationTable::kGameTable)) {
+        data.gameLoaded = true;
+        gameNew = true;
+    }
+    if ((!data.engineLoaded || gameNew) && LoadTable(data, LocalizationTable::kEngineTable)) {
+        data.engineLoaded = true;
+    }
+    if (data.Complete()) {
+        return true;
+    }
+    if (language.empty()) {
+        return false;
+    }
+    const std::optional<std::string> single = engine::Resources::LoadText(language);
+    return single && MergeSingleLanguage(data, *single, language);
+}
+
+// The language a load reads a one-language resource for when none is chosen yet.
+std::string WantedLanguage() {
+    const State& s = S();
+    return s.language ? *s.language
+                      : engine::PreferenceStore::GetString(LocalizationTable::kLanguageKey,
+                                                           LocalizationTable::kDefaultLanguage);
+}
+
+void LoadIfNeeded(const std::string& language) {
+    State& s = S();
+    if (s.data.Complete()) {
+        return;
+    }
+    s.lazyLoadTried = true;
+    LoadInto(s.data, language);
+    UpdateLanguageIndex();
+}
+
+// ---- Lookup ------------------------------------------------------------------------------
+
+// The entry's text in the current language, the first language's when that is empty.
+std::string TextOf(const Entry& entry) {
+    const std::size_t index = static_cast<std::size_t>(S().languageIndex);
+    if (index < entry.cells.size() && !entry.cells[index].empty()) {
+        return entry.cells[index];
+    }
+    return entry.cells.empty() ? std::string() : entry.cells.front();
+}
+
+// Lookup with the platform variants; nullptr when the key is missing. Expects a loaded table
+// and a valid current language.
+const Entry* FindEntry(const std::string& key) {
+    const auto& texts = S().data.texts;
+    const engine::PlatformFacts& facts = engine::Platform::Current().Facts();
+    const auto findVariant = [&](const char* suffix) -> const Entry* {
+        const auto it = texts.find(key + suffix);
+        return it == texts.end() ? nullptr : &it->second;
+    };
+    if (facts.touchScreen) {
+        if (const Entry* entry = findVariant(" Mobile")) {
+            return entry;
+        }
+    }
+    if (facts.gameController) {
+        if (const Entry* entry = findVariant(" Controller")) {
+            return entry;
+        }
+    }
+    const auto it = texts.find(key);
+    return it == texts.end() ? nullptr : &it->second;
+}
+
+// Makes sure a language is chosen and usable; false (with the error logged) when no table is
+// loaded.
+bool ReadyForLookup() {
+    LocalizationTable::Language();
+    State& s = S();
+    if (s.data.Empty()) {
+        engine::Log::Error("No localization data present", kContext);
+        return false;
+    }
+    if (s.languageIndex < 0) {
+        engine::Log::Warning("Language not found: " + s.language.value_or(""), kContext);
+        s.language = s.data.languages.front();
+        UpdateLanguageIndex();
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string LocalizationTable::Get(const std::string& key, bool warnIfMissing) {
+    if (!ReadyForLookup()) {
+        return {};
+    }
+    if (const Entry* entry = FindEntry(key)) {
+        return TextOf(*entry);
+    }
+    State& s = S();
+    if (warnIfMissing && s.warnedKeys.insert(key).second) {
+        engine::Log::Warning("Localization key not found: '" + key + "' for language " +
+                                 s.data.languages[static_cast<std::size_t>(s.languageIndex)],
+                             kContext);
+    }
+    return key;
+}
+
+std::optional<std::string> LocalizationTable::Find(const std::string& key) {
+    if (!ReadyForLookup()) {
+        return std::nullopt;
+    }
+    if (const Entry* entry = FindEntry(key)) {
+        return TextOf(*entry);
+    }
+    return std::nullopt;
+}
+
+std::string LocalizationTable::Format(const std::string& key, const std::vector<std::string>& args,
+                                      bool warnIfMissing) {
+    const std::string text = Get(key, warnIfMissing);
+    if (std::optional<std::string> formatted = FormatText(text, args)) {
+        return std::move(*formatted);
+    }
+    engine::Log::Error("Cannot format the text of \"" + key + "\": " + text, kContext);
+    return text;
+}
+
+const std::vector<std::string>& LocalizationTable::KnownLanguages() {
+    State& s = S();
+    if (s.data.Empty() && !s.lazyLoadTried) {
+        LoadIfNeeded(WantedLanguage());
+    }
+    return s.data.languages;
+}
+
+bool LocalizationTable::IsLoaded() {
+    return !S().data.Empty();
+}
+
+// ---- Language ----------------------------------------------------------------------------
+
+std::string LocalizationTable::Language() {
+    State& s = S();
+    if (!s.language && !s.detecting) {
+        s.detecting = true;
+        std::string name;
+        try {
+            name = s.detectHook
+                       ? s.detectHook(KnownLanguages())
+                       : engine::PreferenceStore::GetString(kLanguageKey, kDefaultLanguage);
+        } catch (const std::exception& e) {
+            engine::Log::Error(std::string("The detect hook failed: ") + e.what(), kContext);
+            name = kDefaultLanguage;
+        }
+        s.detecting = false;
+        LoadIfNeeded(name);
+        if (!SelectLanguage(name)) {
+            // Remembered as the wish; lookups fall back to the first language with a warning.
+            s.language = name;
+            UpdateLanguageIndex();
+        }
+    }
+    return s.language.value_or("");
+}
+
+void LocalizationTable::SetLanguage(const std::string& name) {
+    State& s = S();
+    if (s.language && *s.language == name) {
+        return;
+    }
+    LoadIfNeeded(name);
+    if (SelectLanguage(name)) {
+        return;
+    }
+    if (s.language && s.languageIndex >= 0) {
+        return;  // the current language's texts stay in use
+    }
+    s.data = TableData{};
+    s.lazyLoadTried = false;
+    if (name.empty()) {
+        s.language.reset();
+        engine::PreferenceStore::DeleteKey(kLanguageKey);
+    } else {
+        s.language = name;
+    }
+    UpdateLanguageIndex();
+}
+
+bool LocalizationTable::SelectLanguage(const std::string& name) {
+    State& s = S();
+    if (s.updateHook) {
+        try {
+            s.updateHook(name);
+        } catch (const std::exception& e) {
+            engine::Log::Error("The update hook failed for \"" + name + "\": " + e.what(),
+                               kContext);
+        }
+    }
+    if (IndexOf(KnownLanguages(), name) < 0) {
+        return false;
+    }
+    s.language = name;
+    UpdateLanguageIndex();
+    engine::PreferenceStore::SetString(kLanguageKey, name);
+    engine::PreferenceStore::Save();
+    LocalizeEvent().Raise();
+    return true;
+}
+
+void LocalizationTable::Reload() {
+    State& s = S();
+    const std::string language = WantedLanguage();
+    TableData fresh;
+    const bool loaded = LoadInto(fresh, language);
+    if (!loaded) {
+        engine::Log::Error("Not loaded dict for " + language, kContext);
+    }
+    // A failed reload keeps the texts in use; it only fills a table that had none.
+    if (loaded || s.data.Empty()) {
+        s.data = std::move(fresh);
+    }
+    s.lazyLoadTried = true;
+    UpdateLanguageIndex();
+    LocalizeEvent().Raise();
+}
+
+void LocalizationTable::SetLoadHook(LoadHook hook) {
+    S().loadHook = std::move(hook);
+    S().lazyLoadTried = false;
+}
+
+void LocalizationTable::ClearLoadHook() {
+    SetLoadHook(nullptr);
+}
+
+void LocalizationTable::SetDetectHook(DetectHook hook) {
+    S().detectHook = std::move(hook);
+}
+
+void LocalizationTable::ClearDetectHook() {
+    S().detectHook = nullptr;
+}
+
+void LocalizationTable::SetUpdateHook(UpdateHook hook) {
+    S().updateHook = std::move(hook);
+}
+
+void LocalizationTable::ClearUpdateHook() {
+    S().updateHook = nullptr;
+}
+
+engine::Event<>& LocalizationTable::OnLocalize() {
+    return LocalizeEvent();
+}
+
+}  // namespace toolkit
