@@ -1,0 +1,29 @@
+#include "toolkit/TweenScale.h"
+
+#include "engine/Transform.h"
+
+namespace toolkit {
+
+engine::Vector3 TweenScale::Value() const {
+    return GetTransform().LocalScale();
+}
+
+void TweenScale::SetValue(engine::Vector3 scale) {
+    GetTransform().SetLocalScale(scale);
+}
+
+TweenScale& TweenScale::Begin(engine::SceneObject& object, float duration, engine::Vector3 scale) {
+    auto& tween = Tweener::Begin<TweenScale>(object, duration);
+    tween.from = tween.Value();
+    tween.to = scale;
+    if (duration <= 0) {
+        tween.Sample(1, true);
+    }
+    return tween;
+}
+
+void TweenScale::OnUpdate(float factor, bool /*isFinished*/) {
+    SetValue(Mix(from, to, factor));
+}
+
+}  // namespace toolkit
