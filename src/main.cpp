@@ -1,15 +1,22 @@
 // merrylarks: reads the command line, picks a backend, builds the start scene and runs it.
+#include <SDL.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/ResourceFolders.h"
 #include "app/StartScene.h"
 #include "backend/headless/HeadlessBackend.h"
+#include "backend/sdl/OffscreenScreen.h"
+#include "backend/sdl/WindowBackend.h"
 #include "engine/DataFolder.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
+#include "engine/ScreenCapture.h"
 #include "engine/SystemLanguage.h"
 
 namespace {
@@ -25,10 +32,8 @@ engine::SystemLanguage EnvironmentLanguage() {
     return engine::SystemLanguage::English;
 }
 
-void RunHeadlessFrames(const CommandLine& line) {
-    headless::HeadlessBackend backend;
-    auto& facts = backend.Facts();
-    facts.systemLanguage = EnvironmentLanguage();
+// What the command line says about the device, over what the backend found.
+void ApplyCommandLine(const CommandLine& line, engine::PlatformFacts& facts) {
     if (line.systemLanguage) {
         const auto language = engine::SystemLanguageFromName(*line.systemLanguage);
         if (!language) {
@@ -37,17 +42,58 @@ void RunHeadlessFrames(const CommandLine& line) {
         }
         facts.systemLanguage = language.value_or(engine::SystemLanguage::Unknown);
     }
-    RegisterStartScene();
-    backend.GetScene().LoadNow(kStartSceneName);
-    backend.Step(line.frames);
 }
 
-int RunHeadless(const CommandLine& line) {
-    engine::PreferenceStore::Open(line.dataDir ? std::filesystem::path(*line.dataDir)
-                                               : engine::DefaultDataFolder());
-    // The scene goes before the store closes, so what its teardown stores is saved too.
-    RunHeadlessFrames(line);
-    engine::PreferenceStore::Close();
+void StartScene(engine::Scene& scene) {
+    RegisterStartScene();
+    scene.LoadNow(kStartSceneName);
+}
+
+int RunHeadlessFrames(const CommandLine& line) {
+    headless::HeadlessBackend backend;
+    auto& facts = backend.Facts();
+    facts.screenWidth = line.screenWidth;
+    facts.screenHeight = line.screenHeight;
+    facts.orientation = line.screenWidth > line.screenHeight
+                            ? engine::ScreenOrientation::LandscapeLeft
+                            : engine::ScreenOrientation::Portrait;
+    if (line.safeLeft || line.safeTop || line.safeRight || line.safeBottom) {
+        facts.safeArea = {static_cast<float>(line.safeLeft), static_cast<float>(line.safeBottom),
+                          static_cast<float>(line.screenWidth - line.safeLeft - line.safeRight),
+                          static_cast<float>(line.screenHeight - line.safeTop - line.safeBottom)};
+    }
+    facts.systemLanguage = EnvironmentLanguage();
+    ApplyCommandLine(line, facts);
+
+    // Headless runs still draw, in memory, so that they can save real screenshots.
+    auto screen = sdl::OffscreenScreen::Create(line.screenWidth, line.screenHeight);
+    if (screen) {
+        engine::ScreenCapture::Install(screen.get());
+    }
+    StartScene(backend.GetScene());
+    backend.Step(line.frames);
+    int status = 0;
+    if (line.screenshot && !engine::ScreenCapture::Save(*line.screenshot)) {
+        status = 1;
+    }
+    engine::ScreenCapture::Install(nullptr);
+    return status;
+}
+
+int RunWindow(const CommandLine& line) {
+    sdl::WindowBackend::Options options;
+    options.width = line.screenWidth;
+    options.height = line.screenHeight;
+    options.safeInsets = {line.safeLeft, line.safeTop, line.safeRight, line.safeBottom};
+    std::string error;
+    auto backend = sdl::WindowBackend::Create(options, error);
+    if (!backend) {
+        std::cerr << "merrylarks: " << error << "\n";
+        return 2;
+    }
+    ApplyCommandLine(line, backend->Facts());
+    StartScene(backend->GetScene());
+    backend->Run();
     return 0;
 }
 
@@ -65,10 +111,12 @@ int main(int argc, char** argv) {
         std::cout << CommandLine::Usage();
         return 0;
     }
-    if (!line.headless) {
-        std::cerr << "merrylarks: this build has no window backend yet; run it with --headless "
-                     "(see --help)\n";
-        return 2;
-    }
-    return RunHeadless(line);
+    UseAppResourceFolders(std::filesystem::absolute(argv[0]).parent_path());
+    engine::PreferenceStore::Open(line.dataDir ? std::filesystem::path(*line.dataDir)
+                                               : engine::DefaultDataFolder());
+    // Each run's scene goes before the store closes, so what its teardown stores is saved.
+    const int status = line.headless ? RunHeadlessFrames(line) : RunWindow(line);
+    engine::PreferenceStore::Close();
+    SDL_Quit();
+    return status;
 }

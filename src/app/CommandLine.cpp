@@ -10,6 +10,30 @@ bool ParseCount(const std::string& text, int& out) {
     return ec == std::errc() && ptr == end && out >= 0;
 }
 
+// "720x1280": two positive sizes of at most 16384 pixels.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos) {
+        return false;
+    }
+    return ParseCount(text.substr(0, x), width) && ParseCount(text.substr(x + 1), height) &&
+           width > 0 && height > 0 && width <= 16384 && height <= 16384;
+}
+
+// "0,88,0,34": four insets, none negative.
+bool ParseInsets(const std::string& text, int (&insets)[4]) {
+    std::size_t start = 0;
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t comma = i < 3 ? text.find(',', start) : text.size();
+        if (comma == std::string::npos ||
+            !ParseCount(text.substr(start, comma - start), insets[i])) {
+            return false;
+        }
+        start = comma + 1;
+    }
+    return start == text.size() + 1;
+}
+
 }  // namespace
 
 CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -36,6 +60,25 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
             if (auto v = value()) {
                 line.dataDir = *v;
             }
+        } else if (arg == "--screen") {
+            if (auto v = value(); v && !ParseSize(*v, line.screenWidth, line.screenHeight)) {
+                error = "--screen needs a size such as 720x1280, not \"" + *v + "\"";
+            }
+        } else if (arg == "--safe-area") {
+            int insets[4] = {0, 0, 0, 0};
+            if (auto v = value(); v && !ParseInsets(*v, insets)) {
+                error =
+                    "--safe-area needs four insets in pixels such as 0,88,0,34, not \"" + *v + "\"";
+            } else {
+                line.safeLeft = insets[0];
+                line.safeTop = insets[1];
+                line.safeRight = insets[2];
+                line.safeBottom = insets[3];
+            }
+        } else if (arg == "--screenshot") {
+            if (auto v = value()) {
+                line.screenshot = *v;
+            }
         } else if (arg == "--system-language") {
             if (auto v = value()) {
                 line.systemLanguage = *v;
@@ -57,5 +100,9 @@ std::string CommandLine::Usage() {
            "  --data-dir DIR          keep preferences in DIR instead of the per-user data\n"
            "                          folder\n"
            "  --system-language NAME  pretend the device's language is NAME, a language name\n"
-           "                          such as German, Latvian or Russian\n";
+           "                          such as German, Latvian or Russian\n"
+           "  --screen WxH            the window's size in pixels (default 720x1280)\n"
+           "  --safe-area L,T,R,B     pretend the screen has a notch: insets of the safe area\n"
+           "                          from the left, top, right and bottom edges, in pixels\n"
+           "  --screenshot FILE.png   with --headless: save the last frame as a PNG picture\n";
 }

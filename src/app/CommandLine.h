@@ -11,6 +11,11 @@ struct CommandLine {
     int frames = 180;  // headless: three seconds at 60 frames a second
     std::optional<std::string> dataDir;
     std::optional<std::string> systemLanguage;
+    int screenWidth = 720;  // --screen WxH: the window's (or headless screen's) size in pixels
+    int screenHeight = 1280;
+    // --safe-area L,T,R,B: simulated insets of the safe area from each edge, in pixels.
+    int safeLeft = 0, safeTop = 0, safeRight = 0, safeBottom = 0;
+    std::optional<std::string> screenshot;  // headless: the last frame to this PNG
 
     // Parses argv[1..]; on a bad flag or value, `error` says what was wrong.
     static CommandLine Parse(const std::vector<std::string>& args, std::string& error);

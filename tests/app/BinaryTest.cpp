@@ -18,9 +18,10 @@ struct RunResult {
     std::string output;  // stdout and stderr together
 };
 
-RunResult RunApp(const std::string& arguments) {
+// Runs the binary with `arguments`; `prefix` goes before it (an `env` call, say).
+RunResult RunApp(const std::string& arguments, const std::string& prefix = "") {
     RunResult result;
-    const std::string command = std::string(MERRYLARKS_BINARY) + " " + arguments + " 2>&1";
+    const std::string command = prefix + MERRYLARKS_BINARY + " " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) {
         return result;
@@ -75,7 +76,7 @@ TEST(BinaryTest, CommandLineSaysWhatItTakes) {
     EXPECT_EQ(badFrames.status, 2);
     EXPECT_NE(badFrames.output.find("--frames"), std::string::npos);
 
-    const RunResult windowed = RunApp("--frames 1");
+    const RunResult windowed = RunApp("--frames 1", "env -u DISPLAY -u WAYLAND_DISPLAY ");
     EXPECT_NE(windowed.status, 0);
     EXPECT_NE(windowed.output.find("--headless"), std::string::npos);
 }

@@ -1,0 +1,91 @@
+#include "backend/sdl/OffscreenScreen.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "backend/sdl/Painter.h"
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "toolkit/Root.h"
+
+namespace sdl {
+
+std::unique_ptr<OffscreenScreen> OffscreenScreen::Create(int width, int height) {
+    std::unique_ptr<OffscreenScreen> screen(new OffscreenScreen());
+    screen->MakeSurface(width, height);
+    if (!screen->renderer_) {
+        return nullptr;
+    }
+    return screen;
+}
+
+void OffscreenScreen::MakeSurface(int width, int height) {
+    painter_.reset();
+    if (renderer_) {
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+    }
+    if (surface_) {
+        SDL_FreeSurface(surface_);
+        surface_ = nullptr;
+    }
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface_) {
+        engine::Log::Error(std::string("OffscreenScreen: no surface: ") + SDL_GetError());
+        return;
+    }
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer_) {
+        engine::Log::Error(std::string("OffscreenScreen: no renderer: ") + SDL_GetError());
+        return;
+    }
+    painter_ = std::make_unique<Painter>(renderer_);
+}
+
+OffscreenScreen::~OffscreenScreen() {
+    painter_.reset();
+    if (renderer_) {
+        SDL_DestroyRenderer(renderer_);
+    }
+    if (surface_) {
+        SDL_FreeSurface(surface_);
+    }
+}
+
+void OffscreenScreen::Paint() {
+    const auto& facts = engine::Platform::Current().Facts();
+    if (!surface_ || surface_->w != facts.screenWidth || surface_->h != facts.screenHeight) {
+        MakeSurface(facts.screenWidth, facts.screenHeight);
+    }
+    if (painter_) {
+        painter_->Paint(toolkit::Root::FrameDrawList(), background_);
+        SDL_RenderPresent(renderer_);
+    }
+}
+
+bool OffscreenScreen::SaveFrame(const std::filesystem::path& file) {
+    Paint();
+    if (!surface_) {
+        return false;
+    }
+    std::error_code ec;
+    if (file.has_parent_path()) {
+        std::filesystem::create_directories(file.parent_path(), ec);
+    }
+    if (IMG_SavePNG(surface_, file.c_str()) != 0) {
+        engine::Log::Error("OffscreenScreen: cannot save " + file.string() + ": " + IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+engine::Color OffscreenScreen::PixelAt(int x, int y) const {
+    if (!surface_ || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) {
+        return engine::Color::Clear();
+    }
+    const auto* row = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch;
+    const Uint8* p = row + x * 4;
+    return engine::Color::FromBytes(p[0], p[1], p[2], p[3]);
+}
+
+}  // namespace sdl

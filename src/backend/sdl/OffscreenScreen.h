@@ -1,0 +1,41 @@
+// OffscreenScreen: a screen in memory for headless runs. It paints the frame's draw list with
+// SDL's software renderer, so headless screenshots show exactly what a window would.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/Math.h"
+#include "engine/ScreenCapture.h"
+
+struct SDL_Surface;
+struct SDL_Renderer;
+
+namespace sdl {
+
+class Painter;
+
+class OffscreenScreen : public engine::ScreenCapture {
+public:
+    // nullptr (logged) when SDL cannot make the surface.
+    static std::unique_ptr<OffscreenScreen> Create(int width, int height);
+    ~OffscreenScreen() override;
+
+    void SetBackground(const engine::Color& color) { background_ = color; }
+    // Paints the toolkit's current frame draw list, at the platform's current screen size.
+    void Paint();
+    bool SaveFrame(const std::filesystem::path& file) override;
+    // RGBA of one pixel of the last paint (for tests).
+    engine::Color PixelAt(int x, int y) const;
+
+private:
+    OffscreenScreen() = default;
+    void MakeSurface(int width, int height);
+
+    SDL_Surface* surface_ = nullptr;    // owned
+    SDL_Renderer* renderer_ = nullptr;  // owned
+    std::unique_ptr<Painter> painter_;
+    engine::Color background_ = engine::Color::FromBytes(83, 73, 151);
+};
+
+}  // namespace sdl

@@ -1,0 +1,43 @@
+// Painter: draws the toolkit's draw list with an SDL renderer.
+//
+// Images become SDL textures on first use and are uploaded again when their version changes;
+// images that name a picture file are decoded with SDL_image (a missing or broken file is
+// logged once and drawn as nothing). Used by the window and by off-screen headless shots.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "engine/Math.h"
+#include "toolkit/DrawList.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace sdl {
+
+class Painter {
+public:
+    explicit Painter(SDL_Renderer* renderer);  // not owned; must outlive the painter
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    // Clears to `background`, then draws every batch in order.
+    void Paint(const toolkit::DrawList& list, const engine::Color& background);
+
+private:
+    struct CachedTexture {
+        SDL_Texture* texture = nullptr;  // owned; destroyed with the painter
+        std::uint64_t version = 0;
+    };
+    SDL_Texture* TextureFor(const toolkit::Image& image);
+
+    SDL_Renderer* renderer_;
+    std::map<std::uint64_t, CachedTexture> textures_;
+    std::set<std::uint64_t> broken_;
+};
+
+}  // namespace sdl

@@ -1,0 +1,250 @@
+#include "backend/sdl/WindowBackend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+
+#include "backend/sdl/KeyMap.h"
+#include "backend/sdl/Painter.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/SystemLanguage.h"
+#include "toolkit/Root.h"
+#include "toolkit/UiCamera.h"
+
+namespace sdl {
+namespace {
+
+const engine::Color kBackground = engine::Color::FromBytes(83, 73, 151);
+
+// The first of the user's preferred locales that names a language we know.
+engine::SystemLanguage PreferredLanguage() {
+    engine::SystemLanguage found = engine::SystemLanguage::Unknown;
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        for (const SDL_Locale* l = locales; l->language && found == engine::SystemLanguage::Unknown;
+             ++l) {
+            std::string code = l->language;
+            if (l->country) {
+                code += std::string("_") + l->country;
+            }
+            found = engine::SystemLanguageFromLocale(code);
+        }
+        SDL_free(locales);
+    }
+    return found;
+}
+
+}  // namespace
+
+std::unique_ptr<WindowBackend> WindowBackend::Create(const Options& options, std::string& error) {
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!display || !*display) && (!wayland || !*wayland)) {
+        error =
+            "there is no display here (DISPLAY and WAYLAND_DISPLAY are unset); run with "
+            "--headless, or see tools/run";
+        return nullptr;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot open a window: ") + SDL_GetError() + "; run with --headless";
+        return nullptr;
+    }
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    std::unique_ptr<WindowBackend> backend(new WindowBackend());
+    backend->options_ = options;
+    backend->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!backend->window_) {
+        error = std::string("cannot open a window: ") + SDL_GetError() + "; run with --headless";
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(backend->window_, 320, 320);
+    backend->renderer_ = SDL_CreateRenderer(backend->window_, -1,
+                                            SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!backend->renderer_) {
+        engine::Log::Warning("WindowBackend: no accelerated renderer; drawing in software");
+        backend->renderer_ = SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!backend->renderer_) {
+        error = std::string("cannot draw in the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(backend->renderer_, SDL_BLENDMODE_BLEND);
+    backend->painter_ = std::make_unique<Painter>(backend->renderer_);
+    backend->facts_.systemLanguage = PreferredLanguage();
+    backend->facts_.deviceModel = std::string("Desktop (") + SDL_GetPlatform() + ")";
+    backend->UpdateFacts();
+    engine::Platform::Install(backend.get());
+    engine::ScreenCapture::Install(backend.get());
+    backend->scene_ = std::make_unique<engine::Scene>();
+    backend->loop_ = std::make_unique<engine::FrameLoop>(backend->clock_, *backend->scene_);
+    backend->loop_->SetInputStep([raw = backend.get()] { raw->PollEvents(); });
+    return backend;
+}
+
+WindowBackend::~WindowBackend() {
+    scene_.reset();  // its teardown may still read platform facts
+    loop_.reset();
+    if (&engine::Platform::Current() == this) {
+        engine::Platform::Install(nullptr);
+    }
+    engine::ScreenCapture::Install(nullptr);
+    painter_.reset();
+    if (renderer_) {
+        SDL_DestroyRenderer(renderer_);
+    }
+    if (window_) {
+        SDL_DestroyWindow(window_);
+    }
+    IMG_Quit();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void WindowBackend::UpdateFacts() {
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    facts_.screenWidth = width;
+    facts_.screenHeight = height;
+    facts_.orientation = width > height ? engine::ScreenOrientation::LandscapeLeft
+                                        : engine::ScreenOrientation::Portrait;
+    float dpi = 0;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &dpi, nullptr, nullptr) == 0 &&
+        dpi > 0) {
+        facts_.dpi = dpi;
+    }
+    const SafeInsets& in = options_.safeInsets;
+    if (in.left || in.top || in.right || in.bottom) {
+        // The safe area counts from the bottom-left corner.
+        facts_.safeArea = {static_cast<float>(in.left), static_cast<float>(in.bottom),
+                           static_cast<float>(std::max(0, width - in.left - in.right)),
+                           static_cast<float>(std::max(0, height - in.top - in.bottom))};
+    }
+    facts_.fullScreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+engine::Vector2 WindowBackend::ToPixels(int x, int y) const {
+    int windowWidth = 1;
+    int windowHeight = 1;
+    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    return {x * static_cast<float>(facts_.screenWidth) / std::max(1, windowWidth),
+            y * static_cast<float>(facts_.screenHeight) / std::max(1, windowHeight)};
+}
+
+void WindowBackend::PollEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        toolkit::UiCamera* camera = toolkit::UiCamera::Current();
+        switch (event.type) {
+            case SDL_QUIT:
+                loop_->RequestQuit();
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    UpdateFacts();
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (camera && event.button.button == SDL_BUTTON_LEFT) {
+                    camera->PointerDown(ToPixels(event.button.x, event.button.y));
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (camera) {
+                    camera->PointerMove(ToPixels(event.motion.x, event.motion.y));
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (camera && event.button.button == SDL_BUTTON_LEFT) {
+                    camera->PointerUp(ToPixels(event.button.x, event.button.y));
+                }
+                break;
+            case SDL_MOUSEWHEEL:
+                break;
+            case SDL_KEYDOWN:
+                if (!event.key.repeat) {
+                    engine::Input::KeyPressed(KeyFromSdl(event.key.keysym.sym));
+                }
+                break;
+            case SDL_KEYUP:
+                engine::Input::KeyReleased(KeyFromSdl(event.key.keysym.sym));
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void WindowBackend::RunOneFrame() {
+    loop_->RunFrame();
+    painter_->Paint(toolkit::Root::FrameDrawList(), kBackground);
+    SDL_RenderPresent(renderer_);
+}
+
+void WindowBackend::Run() {
+    while (!loop_->QuitRequested()) {
+        const Uint64 start = SDL_GetTicks64();
+        RunOneFrame();
+        // Vsync paces us where it works; elsewhere keep to about 60 frames a second.
+        const Uint64 spent = SDL_GetTicks64() - start;
+        if (spent < 16) {
+            SDL_Delay(static_cast<Uint32>(16 - spent));
+        }
+    }
+}
+
+void WindowBackend::OpenUrl(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        engine::Log::Error("WindowBackend: cannot open " + url + ": " + SDL_GetError());
+    }
+}
+
+void WindowBackend::SetResolution(int width, int height, bool fullScreen) {
+    SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (!fullScreen) {
+        SDL_SetWindowSize(window_, width, height);
+    }
+    UpdateFacts();
+}
+
+void WindowBackend::SetKeepScreenAwake(bool awake) {
+    Platform::SetKeepScreenAwake(awake);
+    if (awake) {
+        SDL_DisableScreenSaver();
+    } else {
+        SDL_EnableScreenSaver();
+    }
+}
+
+void WindowBackend::DisplayResolution(int& width, int& height) const {
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0) {
+        width = mode.w;
+        height = mode.h;
+    } else {
+        Platform::DisplayResolution(width, height);
+    }
+}
+
+bool WindowBackend::SaveFrame(const std::filesystem::path& file) {
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        return false;
+    }
+    bool saved = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels,
+                                      surface->pitch) == 0 &&
+                 IMG_SavePNG(surface, file.c_str()) == 0;
+    if (!saved) {
+        engine::Log::Error("WindowBackend: cannot save " + file.string() + ": " + SDL_GetError());
+    }
+    SDL_FreeSurface(surface);
+    return saved;
+}
+
+}  // namespace sdl
