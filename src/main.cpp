@@ -44,6 +44,19 @@ void ApplyCommandLine(const CommandLine& line, engine::PlatformFacts& facts) {
     }
 }
 
+// The per-user data folder as the system names it, else the usual place by hand.
+std::filesystem::path DataFolder(const CommandLine& line) {
+    if (line.dataDir) {
+        return *line.dataDir;
+    }
+    if (char* path = SDL_GetPrefPath(engine::kOrganisationFolder, engine::kAppFolder)) {
+        std::filesystem::path folder(path);
+        SDL_free(path);
+        return folder;
+    }
+    return engine::DefaultDataFolder();
+}
+
 void StartScene(engine::Scene& scene) {
     RegisterStartScene();
     scene.LoadNow(kStartSceneName);
@@ -112,8 +125,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     UseAppResourceFolders(std::filesystem::absolute(argv[0]).parent_path());
-    engine::PreferenceStore::Open(line.dataDir ? std::filesystem::path(*line.dataDir)
-                                               : engine::DefaultDataFolder());
+    engine::PreferenceStore::Open(DataFolder(line));
     // Each run's scene goes before the store closes, so what its teardown stores is saved.
     const int status = line.headless ? RunHeadlessFrames(line) : RunWindow(line);
     engine::PreferenceStore::Close();

@@ -2,17 +2,24 @@
 
 #include <algorithm>
 
+#include "engine/AudioOutput.h"
+
 namespace headless {
 
 HeadlessBackend::HeadlessBackend()
     : scene_(std::make_unique<engine::Scene>()),
       loop_(std::make_unique<engine::FrameLoop>(clock_, *scene_)) {
     engine::Platform::Install(this);
+    audio_ = std::make_shared<HeadlessAudio>(clock_);
+    engine::AudioOutput::Install(audio_);
+    loop_->AddEndOfFrameWork(engine::FrameLoop::Stage::AudioSync, "audio",
+                             [] { engine::AudioOutput::EndOfFrame(); });
 }
 
 HeadlessBackend::~HeadlessBackend() {
     // The scene's teardown hooks may still read time and platform facts.
     scene_.reset();
+    engine::AudioOutput::Shutdown();
     loop_.reset();
     engine::Platform::Install(nullptr);
 }

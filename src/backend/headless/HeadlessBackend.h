@@ -2,11 +2,13 @@
 //
 // It installs itself as the platform (facts come from the command line or the test) and
 // drives a FrameLoop at a fixed frame rate: every frame first moves the virtual clock by one
-// frame's duration, then runs the frame.
+// frame's duration, then runs the frame. Its sound output is HeadlessAudio, pumped at the
+// AudioSync stage.
 #pragma once
 
 #include <memory>
 
+#include "backend/headless/HeadlessAudio.h"
 #include "backend/headless/VirtualClock.h"
 #include "engine/FrameLoop.h"
 #include "engine/Platform.h"
@@ -24,6 +26,7 @@ public:
     VirtualClock& Clock() { return clock_; }
     engine::Scene& GetScene() { return *scene_; }
     engine::FrameLoop& Loop() { return *loop_; }
+    HeadlessAudio& Audio() { return *audio_; }
 
     double FrameSeconds() const { return frameSeconds_; }
     void SetFrameSeconds(double seconds) {
@@ -40,6 +43,7 @@ private:
     VirtualClock clock_;
     std::unique_ptr<engine::Scene> scene_;
     std::unique_ptr<engine::FrameLoop> loop_;
+    std::shared_ptr<HeadlessAudio> audio_;
     double frameSeconds_ = kDefaultFrameSeconds;
 };
 

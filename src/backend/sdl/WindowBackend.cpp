@@ -7,6 +7,8 @@
 
 #include "backend/sdl/KeyMap.h"
 #include "backend/sdl/Painter.h"
+#include "backend/sdl/SdlAudioDevice.h"
+#include "engine/AudioOutput.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/SystemLanguage.h"
@@ -81,12 +83,19 @@ std::unique_ptr<WindowBackend> WindowBackend::Create(const Options& options, std
     backend->scene_ = std::make_unique<engine::Scene>();
     backend->loop_ = std::make_unique<engine::FrameLoop>(backend->clock_, *backend->scene_);
     backend->loop_->SetInputStep([raw = backend.get()] { raw->PollEvents(); });
+    // Without a sound output the mixer runs silent, so track positions and ends still work.
+    if (auto device = SdlAudioDevice::Open()) {
+        engine::AudioOutput::Install(device);
+    }
+    backend->loop_->AddEndOfFrameWork(engine::FrameLoop::Stage::AudioSync, "audio",
+                                      engine::AudioOutput::EndOfFrame);
     return backend;
 }
 
 WindowBackend::~WindowBackend() {
     scene_.reset();  // its teardown may still read platform facts
     loop_.reset();
+    engine::AudioOutput::Shutdown();
     if (&engine::Platform::Current() == this) {
         engine::Platform::Install(nullptr);
     }

@@ -1,0 +1,130 @@
+// Audio: reading the lengths of a menu's worth of tracks, and decoding and mixing a track.
+//
+// The tracks are made once with sox and oggenc in <temp>/merrylarks-audio-bench and kept for
+// later runs (and for audio_tool): 14 speech-like tracks of about three minutes (mono,
+// 22050 Hz, pink noise in syllable-rate bursts), and one stereo 44100 Hz minute of music-like
+// tones.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/AudioClip.h"
+#include "engine/Log.h"
+#include "engine/Mixer.h"
+#include "engine/ResetRegistry.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path Folder() {
+    return fs::temp_directory_path() / "merrylarks-audio-bench";
+}
+
+bool Make(const fs::path& ogg, const std::string& soxArguments) {
+    if (fs::exists(ogg)) {
+        return true;
+    }
+    const fs::path wav = fs::path(ogg).replace_extension(".wav");
+    const std::string command = "sox -n -b 16 " + soxArguments + " && oggenc -Q -q 3 '" +
+                                wav.string() + "' -o '" + ogg.string() + "'";
+    const bool made = std::system(command.c_str()) == 0;
+    std::error_code ignored;
+    fs::remove(wav, ignored);
+    return made;
+}
+
+// The 14 tracks, made when missing; empty when the tools failed.
+const std::vector<fs::path>& Tracks() {
+    static const std::vector<fs::path> tracks = [] {
+        fs::create_directories(Folder());
+        std::vector<fs::path> made;
+        for (int i = 1; i <= 14; ++i) {
+            const fs::path ogg = Folder() / ("track" + std::to_string(i) + ".ogg");
+            const fs::path wav = fs::path(ogg).replace_extension(".wav");
+            if (!Make(ogg, "-r 22050 -c 1 '" + wav.string() + "' synth " + std::to_string(170 + i) +
+                               " pinknoise tremolo 3 90 vol 0.4")) {
+                return std::vector<fs::path>();
+            }
+            made.push_back(ogg);
+        }
+        return made;
+    }();
+    return tracks;
+}
+
+const fs::path& Minute() {
+    static const fs::path minute = [] {
+        fs::create_directories(Folder());
+        const fs::path ogg = Folder() / "minute.ogg";
+        const fs::path wav = fs::path(ogg).replace_extension(".wav");
+        return Make(ogg, "-r 44100 -c 2 '" + wav.string() +
+                             "' synth 60 sine 220 sine 330 tremolo 2 40 vol 0.5")
+                   ? ogg
+                   : fs::path();
+    }();
+    return minute;
+}
+
+// What a menu pays to show 14 tracks with their lengths: headers only, no decode.
+void BM_ReadLengthsOf14Tracks(benchmark::State& state) {
+    engine::ResetRegistry::ResetAll();
+    const auto& tracks = Tracks();
+    if (tracks.empty()) {
+        state.SkipWithError("sox and oggenc are needed");
+        return;
+    }
+    for (auto _ : state) {
+        double total = 0;
+        for (const fs::path& track : tracks) {
+            total += engine::AudioClip::FromFile(track)->Length();
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(tracks.size()));
+}
+BENCHMARK(BM_ReadLengthsOf14Tracks)->Unit(benchmark::kMicrosecond);
+
+// Decoding and mixing 60 s through the mixer at 48000 Hz, in device-sized blocks of 1024
+// frames. Arg 0: the first minute of a speech track (mono 22050 Hz, resampled); arg 1: the
+// stereo 44100 Hz minute.
+void BM_DecodeAndMix60Seconds(benchmark::State& state) {
+    engine::ResetRegistry::ResetAll();
+    const fs::path file =
+        state.range(0) == 0 ? (Tracks().empty() ? fs::path() : Tracks()[0]) : Minute();
+    const auto clip = file.empty() ? nullptr : engine::AudioClip::FromFile(file);
+    if (!clip) {
+        state.SkipWithError("sox and oggenc are needed");
+        return;
+    }
+    state.SetLabel(state.range(0) == 0 ? "mono 22050 Hz" : "stereo 44100 Hz");
+    constexpr int kRate = 48000;
+    constexpr int kBlock = 1024;
+    std::vector<float> out(2 * kBlock);
+    for (auto _ : state) {
+        engine::Mixer mixer(kRate);
+        const auto channel = mixer.AddChannel();
+        mixer.SetClip(channel, clip);
+        mixer.Play(channel);
+        for (int done = 0; done < 60 * kRate; done += kBlock) {
+            mixer.Render(out.data(), kBlock);
+        }
+        mixer.Sync();
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(state.iterations() * 60 * kRate);
+}
+BENCHMARK(BM_DecodeAndMix60Seconds)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::Log::SetEchoToStderr(false);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

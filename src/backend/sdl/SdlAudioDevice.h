@@ -1,0 +1,33 @@
+// SdlAudioDevice: the mixer played through the desktop's sound output.
+//
+// SDL calls the mixer from its own audio thread, the app's only thread besides the main one;
+// the mixer's own lock keeps the two apart (see Mixer.h).
+#pragma once
+
+#include <atomic>
+#include <memory>
+
+#include "engine/AudioDevice.h"
+
+namespace sdl {
+
+class SdlAudioDevice : public engine::AudioDevice {
+public:
+    // nullptr (logged) when there is no sound output, as on a server.
+    static std::shared_ptr<SdlAudioDevice> Open();
+    ~SdlAudioDevice() override;
+
+    int Rate() const override { return rate_; }
+    bool Start(engine::Mixer& mixer) override;
+    void Stop() override;
+
+private:
+    SdlAudioDevice() = default;
+    static void Callback(void* self, unsigned char* stream, int bytes);
+
+    unsigned int device_ = 0;
+    int rate_ = 48000;
+    std::atomic<engine::Mixer*> mixer_{nullptr};  // not owned; set between Start and Stop
+};
+
+}  // namespace sdl
