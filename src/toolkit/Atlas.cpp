@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <filesystem>
-#include <set>
 #include <sstream>
 
 #include "engine/Log.h"
@@ -16,7 +15,6 @@ constexpr int kLargestImageSide = 16384;
 
 struct Cache {
     std::map<std::string, std::shared_ptr<Atlas>> atlases;
-    std::set<std::string> reported;
 };
 
 Cache& AtlasCache() {
@@ -124,12 +122,11 @@ std::shared_ptr<Atlas> Atlas::Load(const std::string& path) {
     const auto text = file ? engine::Resources::LoadText(path + ".atlas") : std::nullopt;
     if (text) {
         atlas = Parse(*text, path, file->parent_path().string());
-    } else if (cache.reported.insert(path).second) {
+    } else {
         engine::Log::Error("Atlas: no atlas resource at " + path);
     }
-    if (atlas) {
-        cache.atlases[path] = atlas;
-    }
+    // Failures are kept too, so that a broken atlas is reported once.
+    cache.atlases[path] = atlas;
     return atlas;
 }
 

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 #include "engine/Log.h"
 #include "engine/ResetRegistry.h"
@@ -41,7 +40,6 @@ FT_Library SharedLibrary() {
 
 struct Cache {
     std::map<std::string, std::shared_ptr<Font>> fonts;
-    std::set<std::string> reportedMissing;
 };
 
 Cache& FontCache() {
@@ -92,12 +90,11 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
     std::shared_ptr<Font> font;
     if (const auto file = engine::Resources::FindFile(path, {".ttf", ".otf", ""})) {
         font = FromFile(*file);
-    } else if (cache.reportedMissing.insert(path).second) {
+    } else {
         engine::Log::Error("Font: no font resource at " + path);
     }
-    if (font) {
-        cache.fonts[path] = font;
-    }
+    // Failures are kept too, so that a broken font is reported once, not at every layout.
+    cache.fonts[path] = font;
     return font;
 }
 
