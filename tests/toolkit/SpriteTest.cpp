@@ -40,12 +40,12 @@ TEST(AtlasTest, LoadsFromTheResourceFolders) {
     HeadlessWorld world;
     const auto folder = world.DataFolder() / "res";
     std::filesystem::create_directories(folder / "ui");
-    std::ofstream(folder / "ui" / "Main.atlas") << "image Main.png 64 64\nsprite dot 0 0 8 8\n";
+    std::ofstream(folder / "ui" / "Sample.atlas") << "image Sample.png 64 64\nsprite dot 0 0 8 8\n";
     engine::Resources::AddFolder(folder);
-    const auto atlas = toolkit::Atlas::Load("ui/Main");
+    const auto atlas = toolkit::Atlas::Load("ui/Sample");
     ASSERT_NE(atlas, nullptr);
-    EXPECT_EQ(atlas->GetImage()->File(), folder / "ui" / "Main.png");
-    EXPECT_EQ(toolkit::Atlas::Load("ui/Main"), atlas) << "loaded once";
+    EXPECT_EQ(atlas->GetImage()->File(), folder / "ui" / "Sample.png");
+    EXPECT_EQ(toolkit::Atlas::Load("ui/Sample"), atlas) << "loaded once";
 }
 
 TEST(SpriteTest, SimpleSlicedAndFilledGeometry) {
