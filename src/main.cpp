@@ -11,6 +11,7 @@
 #include "app/ResourceFolders.h"
 #include "app/StartScene.h"
 #include "backend/headless/HeadlessBackend.h"
+#include "backend/headless/ScriptRunner.h"
 #include "backend/sdl/OffscreenScreen.h"
 #include "backend/sdl/WindowBackend.h"
 #include "engine/DataFolder.h"
@@ -84,8 +85,16 @@ int RunHeadlessFrames(const CommandLine& line) {
         engine::ScreenCapture::Install(screen.get());
     }
     StartScene(backend.GetScene());
-    backend.Step(line.frames);
     int status = 0;
+    if (line.script) {
+        headless::ScriptRunner runner(backend, std::filesystem::current_path());
+        if (!runner.RunFile(*line.script)) {
+            std::cerr << "merrylarks: " << *line.script << ": " << runner.Error() << "\n";
+            status = 1;
+        }
+    } else {
+        backend.Step(line.frames);
+    }
     if (line.screenshot && !engine::ScreenCapture::Save(*line.screenshot)) {
         status = 1;
     }

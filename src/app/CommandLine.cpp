@@ -75,6 +75,11 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
                 line.safeRight = insets[2];
                 line.safeBottom = insets[3];
             }
+        } else if (arg == "--script") {
+            if (auto v = value()) {
+                line.script = *v;
+                line.headless = true;
+            }
         } else if (arg == "--screenshot") {
             if (auto v = value()) {
                 line.screenshot = *v;
@@ -104,5 +109,9 @@ std::string CommandLine::Usage() {
            "  --screen WxH            the window's size in pixels (default 720x1280)\n"
            "  --safe-area L,T,R,B     pretend the screen has a notch: insets of the safe area\n"
            "                          from the left, top, right and bottom edges, in pixels\n"
-           "  --screenshot FILE.png   with --headless: save the last frame as a PNG picture\n";
+           "  --screenshot FILE.png   with --headless: save the last frame as a PNG picture\n"
+           "  --script FILE           run headless, driven by FILE: lines such as wait 2.5,\n"
+           "                          tap Main/Menu/ButtonPlay, drag Play/Slider 0.5, key space,\n"
+           "                          shot NAME.png, report FILE.json (files go to the current\n"
+           "                          folder); a bad line stops the run with its line number\n";
 }

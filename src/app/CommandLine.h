@@ -16,6 +16,7 @@ struct CommandLine {
     // --safe-area L,T,R,B: simulated insets of the safe area from each edge, in pixels.
     int safeLeft = 0, safeTop = 0, safeRight = 0, safeBottom = 0;
     std::optional<std::string> screenshot;  // headless: the last frame to this PNG
+    std::optional<std::string> script;      // drives a headless run (implies --headless)
 
     // Parses argv[1..]; on a bad flag or value, `error` says what was wrong.
     static CommandLine Parse(const std::vector<std::string>& args, std::string& error);

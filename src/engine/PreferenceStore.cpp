@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -698,6 +699,21 @@ void PreferenceStore::Save() {
     Store& s = TheStore();
     std::lock_guard lock(s.mutex);
     SaveLocked(s);
+}
+
+std::vector<PreferenceStore::Entry> PreferenceStore::Entries() {
+    Store& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    std::vector<Entry> entries;
+    entries.reserve(s.values.size());
+    for (const auto& [key, value] : s.values) {
+        Entry entry{key, 0};
+        std::visit([&entry](const auto& v) { entry.value = v; }, value);
+        entries.push_back(std::move(entry));
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    return entries;
 }
 
 }  // namespace engine

@@ -13,6 +13,8 @@
 
 #include <filesystem>
 #include <string>
+#include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -40,6 +42,13 @@ public:
     // Writes all changes since the last Save in one transaction. Does nothing when there
     // are none.
     static void Save();
+
+    // Everything the store holds, sorted by key (for reports and debugging).
+    struct Entry {
+        std::string key;
+        std::variant<int, float, std::string> value;
+    };
+    static std::vector<Entry> Entries();
 };
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/PreferenceStore.h"
@@ -79,4 +81,21 @@ TEST(BinaryTest, CommandLineSaysWhatItTakes) {
     const RunResult windowed = RunApp("--frames 1", "env -u DISPLAY -u WAYLAND_DISPLAY ");
     EXPECT_NE(windowed.status, 0);
     EXPECT_NE(windowed.output.find("--headless"), std::string::npos);
+}
+
+TEST(BinaryTest, AScriptDrivesARunAndABadLineFailsIt) {
+    testing_support::TempFolder folder;
+    const auto script = folder.Path() / "run.txt";
+    std::ofstream(script) << "wait 2\nreport state.json\n";
+    const std::string common =
+        "--data-dir '" + folder.Path().string() + "' --script '" + script.string() + "'";
+    const RunResult good = RunApp(common, "cd '" + folder.Path().string() + "' && ");
+    EXPECT_EQ(good.status, 0) << good.output;
+    EXPECT_TRUE(std::filesystem::exists(folder.Path() / "state.json"));
+
+    std::ofstream(script) << "wait 1\nwobble\n";
+    const RunResult bad = RunApp(common, "cd '" + folder.Path().string() + "' && ");
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.output.find("line 2: unknown command \"wobble\""), std::string::npos)
+        << bad.output;
 }

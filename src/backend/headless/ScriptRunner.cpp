@@ -1,0 +1,181 @@
+#include "backend/headless/ScriptRunner.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "backend/headless/HeadlessBackend.h"
+#include "backend/headless/ScreenReport.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/ScreenCapture.h"
+#include "toolkit/Root.h"
+#include "toolkit/UiCamera.h"
+#include "toolkit/Widget.h"
+
+namespace headless {
+namespace {
+
+bool ParseNumber(const std::string& text, double& out) {
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+// A file name inside the output folder: no climbing out, no absolute paths.
+bool SafeName(const std::string& name) {
+    const std::filesystem::path path(name);
+    if (name.empty() || path.is_absolute()) {
+        return false;
+    }
+    for (const auto& part : path) {
+        if (part == "..") {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The widget that takes taps on `object`, else its first widget.
+toolkit::Widget* TapWidget(engine::SceneObject& object) {
+    toolkit::Widget* first = nullptr;
+    for (toolkit::Widget* widget : object.GetComponents<toolkit::Widget>()) {
+        if (widget->HitTarget()) {
+            return widget;
+        }
+        first = first ? first : widget;
+    }
+    return first;
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(HeadlessBackend& backend, std::filesystem::path outputFolder)
+    : backend_(backend), output_(std::move(outputFolder)) {}
+
+bool ScriptRunner::Fail(int number, const std::string& why) {
+    error_ = "line " + std::to_string(number) + ": " + why;
+    return false;
+}
+
+bool ScriptRunner::RunFile(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) {
+        error_ = "cannot read the script " + file.string();
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return Run(text.str());
+}
+
+bool ScriptRunner::Run(const std::string& script) {
+    std::istringstream lines(script);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        if (!RunLine(line, number)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ScriptRunner::RunLine(const std::string& raw, int number) {
+    std::istringstream in(raw);
+    std::string verb;
+    if (!(in >> verb) || verb.starts_with('#')) {
+        return true;
+    }
+    std::vector<std::string> args;
+    for (std::string word; in >> word;) {
+        args.push_back(word);
+    }
+    const auto need = [&](std::size_t count) { return args.size() == count; };
+
+    if (verb == "wait") {
+        double seconds = 0;
+        if (!need(1) || !ParseNumber(args[0], seconds) || seconds < 0 || seconds > 3600) {
+            return Fail(number, "wait needs a number of seconds from 0 to 3600");
+        }
+        backend_.Advance(seconds);
+        return true;
+    }
+    if (verb == "tap" || verb == "drag") {
+        if ((verb == "tap" && !need(1)) || (verb == "drag" && !need(2))) {
+            return Fail(number, verb == "tap" ? "tap needs an object path"
+                                              : "drag needs an object path and a value");
+        }
+        engine::SceneObject* object = backend_.GetScene().Find(args[0]);
+        toolkit::Widget* widget =
+            object && object->ActiveInHierarchy() ? TapWidget(*object) : nullptr;
+        toolkit::UiCamera* camera = toolkit::UiCamera::Current();
+        toolkit::Root* root = widget ? widget->GetRoot() : nullptr;
+        if (!widget || !camera || !root) {
+            return Fail(number, "nothing to " + verb + " at " + args[0]);
+        }
+        const auto corners = widget->WorldCorners();
+        const engine::Vector3 centre = (corners[0] + corners[2]) * 0.5f;
+        if (verb == "tap") {
+            const engine::Vector2 at = root->WorldToScreen(centre);
+            camera->PointerDown(at);
+            backend_.Step();
+            camera->PointerUp(at);
+            backend_.Step();
+            return true;
+        }
+        double value = 0;
+        if (!ParseNumber(args[1], value) || value < 0 || value > 1) {
+            return Fail(number, "drag needs a value from 0 to 1");
+        }
+        // Along the widget's width: press at its left end, move to the value, let go.
+        const engine::Vector3 left = (corners[0] + corners[1]) * 0.5f;
+        const engine::Vector3 right = (corners[2] + corners[3]) * 0.5f;
+        const engine::Vector3 target = left + (right - left) * static_cast<float>(value);
+        camera->PointerDown(root->WorldToScreen(left));
+        backend_.Step();
+        camera->PointerMove(root->WorldToScreen(target));
+        backend_.Step();
+        camera->PointerUp(root->WorldToScreen(target));
+        backend_.Step();
+        return true;
+    }
+    if (verb == "key") {
+        const auto key = need(1) ? engine::KeyCodeFromName(args[0]) : std::nullopt;
+        if (!key) {
+            return Fail(number, "key needs a key name such as space, escape, left or 1");
+        }
+        // Down in one frame, up in the next, as a quick press.
+        backend_.Loop().SetInputStep([key] { engine::Input::KeyPressed(*key); });
+        backend_.Step();
+        backend_.Loop().SetInputStep([key] { engine::Input::KeyReleased(*key); });
+        backend_.Step();
+        backend_.Loop().SetInputStep(nullptr);
+        return true;
+    }
+    if (verb == "shot" || verb == "report") {
+        if (!need(1) || !SafeName(args[0])) {
+            return Fail(number, verb + " needs a file name inside the output folder");
+        }
+        const std::filesystem::path file = output_ / args[0];
+        std::error_code ec;
+        std::filesystem::create_directories(file.parent_path(), ec);
+        if (verb == "shot") {
+            if (!engine::ScreenCapture::Save(file)) {
+                return Fail(number, "cannot save " + file.string());
+            }
+            return true;
+        }
+        std::ofstream out(file);
+        out << ScreenReport::Build().dump(2) << '\n';
+        if (!out) {
+            return Fail(number, "cannot write " + file.string());
+        }
+        return true;
+    }
+    return Fail(number, "unknown command \"" + verb + "\"");
+}
+
+}  // namespace headless
