@@ -37,16 +37,15 @@ bool SafeName(const std::string& name) {
     return true;
 }
 
-// The widget that takes taps on `object`, else its first widget.
+// The widget that takes taps on `object` or inside it (a button's frame, say), else the
+// object's first widget.
 toolkit::Widget* TapWidget(engine::SceneObject& object) {
-    toolkit::Widget* first = nullptr;
-    for (toolkit::Widget* widget : object.GetComponents<toolkit::Widget>()) {
+    for (toolkit::Widget* widget : object.GetComponentsInChildren<toolkit::Widget>()) {
         if (widget->HitTarget()) {
             return widget;
         }
-        first = first ? first : widget;
     }
-    return first;
+    return object.GetComponent<toolkit::Widget>();
 }
 
 }  // namespace

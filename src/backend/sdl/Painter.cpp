@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/Log.h"
@@ -13,6 +14,72 @@ namespace {
 
 Uint8 ToByte(float channel) {
     return static_cast<Uint8>(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+SDL_Vertex ToSdl(const toolkit::Vertex& v) {
+    return {{v.x, v.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.u, v.v}};
+}
+
+Uint8 MixByte(Uint8 a, Uint8 b, float t) {
+    return static_cast<Uint8>(a + (b - a) * t + 0.5f);
+}
+
+// The vertex at fraction (tx, ty) across an axis-aligned quad from `from` to `to`.
+SDL_Vertex Between(const SDL_Vertex& from, const SDL_Vertex& to, float tx, float ty) {
+    SDL_Vertex v = from;
+    v.position.x = from.position.x + (to.position.x - from.position.x) * tx;
+    v.position.y = from.position.y + (to.position.y - from.position.y) * ty;
+    v.tex_coord.x = from.tex_coord.x + (to.tex_coord.x - from.tex_coord.x) * tx;
+    v.tex_coord.y = from.tex_coord.y + (to.tex_coord.y - from.tex_coord.y) * ty;
+    const float t = (tx + ty) / 2;
+    v.color = {MixByte(from.color.r, to.color.r, t), MixByte(from.color.g, to.color.g, t),
+               MixByte(from.color.b, to.color.b, t), MixByte(from.color.a, to.color.a, t)};
+    return v;
+}
+
+// The software renderer misdraws (and can crash on) coordinates far outside its surface, so
+// axis-aligned quads (nearly all of them) are cut to the screen, their uv following.
+void AppendQuad(std::vector<SDL_Vertex>& out, const toolkit::Vertex* six, float width, float height) {
+    const SDL_Vertex bl = ToSdl(six[0]);
+    const SDL_Vertex tl = ToSdl(six[1]);
+    const SDL_Vertex tr = ToSdl(six[2]);
+    const SDL_Vertex br = ToSdl(six[5]);
+    const bool aligned = bl.position.x == tl.position.x && tr.position.x == br.position.x &&
+                         tl.position.y == tr.position.y && bl.position.y == br.position.y &&
+                         bl.position.x != br.position.x && tl.position.y != bl.position.y;
+    if (!aligned) {
+        for (int i = 0; i < 6; ++i) {
+            out.push_back(ToSdl(six[i]));
+        }
+        return;
+    }
+    const float x0 = tl.position.x, x1 = tr.position.x, y0 = tl.position.y, y1 = bl.position.y;
+    const float cx0 = std::clamp(x0, 0.0f, width), cx1 = std::clamp(x1, 0.0f, width);
+    const float cy0 = std::clamp(y0, 0.0f, height), cy1 = std::clamp(y1, 0.0f, height);
+    if (cx0 == cx1 || cy0 == cy1) {
+        return;  // off the screen
+    }
+    // Corners as fractions across the quad from its top-left to its bottom-right.
+    const float fx0 = (cx0 - x0) / (x1 - x0), fx1 = (cx1 - x0) / (x1 - x0);
+    const float fy0 = (cy0 - y0) / (y1 - y0), fy1 = (cy1 - y0) / (y1 - y0);
+    // Large quads go in pieces: the software renderer's arithmetic overflows on big
+    // triangles that span much of a texture.
+    constexpr float kPiece = 192;
+    const int across = std::max(1, static_cast<int>(std::ceil((cx1 - cx0) / kPiece)));
+    const int down = std::max(1, static_cast<int>(std::ceil((cy1 - cy0) / kPiece)));
+    for (int row = 0; row < down; ++row) {
+        const float ty0 = fy0 + (fy1 - fy0) * row / down;
+        const float ty1 = fy0 + (fy1 - fy0) * (row + 1) / down;
+        for (int column = 0; column < across; ++column) {
+            const float tx0 = fx0 + (fx1 - fx0) * column / across;
+            const float tx1 = fx0 + (fx1 - fx0) * (column + 1) / across;
+            const SDL_Vertex ctl = Between(tl, br, tx0, ty0);
+            const SDL_Vertex ctr = Between(tl, br, tx1, ty0);
+            const SDL_Vertex cbl = Between(tl, br, tx0, ty1);
+            const SDL_Vertex cbr = Between(tl, br, tx1, ty1);
+            out.insert(out.end(), {cbl, ctl, ctr, cbl, ctr, cbr});
+        }
+    }
 }
 
 }  // namespace
@@ -74,13 +141,16 @@ SDL_Texture* Painter::TextureFor(const toolkit::Image& image) {
             return nullptr;
         }
         SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(cached.texture, SDL_ScaleModeLinear);
+        // (no scale mode: the software renderer only samples nearest)
     }
     cached.version = image.Version();
     return cached.texture;
 }
 
 void Painter::Paint(const toolkit::DrawList& list, const engine::Color& background) {
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
     SDL_SetRenderDrawColor(renderer_, ToByte(background.r), ToByte(background.g),
                            ToByte(background.b), ToByte(background.a));
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -101,9 +171,12 @@ void Painter::Paint(const toolkit::DrawList& list, const engine::Color& backgrou
         }
         vertices.clear();
         vertices.reserve(batch.vertices.size());
-        for (const toolkit::Vertex& v : batch.vertices) {
-            vertices.push_back(
-                {{v.x, v.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.u, v.v}});
+        for (std::size_t i = 0; i + 6 <= batch.vertices.size(); i += 6) {
+            AppendQuad(vertices, &batch.vertices[i], static_cast<float>(width),
+                       static_cast<float>(height));
+        }
+        if (vertices.empty()) {
+            continue;
         }
         SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()),
                            nullptr, 0);

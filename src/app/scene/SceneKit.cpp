@@ -1,0 +1,77 @@
+#include "app/scene/SceneKit.h"
+
+#include <cmath>
+
+#include "toolkit/Localize.h"
+
+namespace scene {
+
+std::shared_ptr<toolkit::Atlas> MainAtlas() {
+    return toolkit::Atlas::Load("ui/Main");
+}
+
+engine::SceneObject& Place(engine::SceneObject& object, float x, float y) {
+    object.GetTransform().SetLocalPosition({x, y, 0});
+    return object;
+}
+
+toolkit::Sprite& AddSprite(engine::SceneObject& parent, const std::string& name,
+                           const std::string& sprite, float width, float height,
+                           const engine::Color& tint, toolkit::SpriteType type) {
+    auto& widget = parent.CreateChild(name).AddComponent<toolkit::Sprite>();
+    widget.SetAtlas(MainAtlas());
+    widget.SetSpriteName(sprite);
+    widget.SetType(type);
+    widget.SetSize(width, height);
+    widget.SetColor(tint);
+    return widget;
+}
+
+toolkit::Label& AddLabel(engine::SceneObject& parent, const std::string& name, float width,
+                         float height, const std::string& key, const LabelStyle& style) {
+    engine::SceneObject& object = parent.CreateChild(name);
+    auto& label = object.AddComponent<toolkit::Label>();
+    label.SetSize(width, height);
+    label.SetPivot(style.pivot);
+    label.SetFontSize(style.size);
+    label.SetAlignment(style.alignment);
+    label.SetOverflow(style.overflow);
+    label.SetColor(style.color);
+    if (style.shadow) {
+        label.SetEffect(toolkit::LabelEffect::Shadow);
+        label.SetEffectColor(palette::kShadow);
+        label.SetEffectDistance({0, 2});
+    }
+    if (!key.empty()) {
+        object.AddComponent<toolkit::Localize>().SetKey(key);
+    }
+    return label;
+}
+
+ButtonParts AddButton(engine::SceneObject& parent, const std::string& name,
+                      const std::string& sprite, float width, float height,
+                      const engine::Color& tint, toolkit::SpriteType type) {
+    engine::SceneObject& object = parent.CreateChild(name);
+    toolkit::Sprite& face = AddSprite(object, "Frame", sprite, width, height, tint, type);
+    face.SetHitTarget(true);
+    auto& button = face.Owner().AddComponent<toolkit::Button>();
+    button.SetDefaultColor(tint);
+    return {object, button};
+}
+
+void AddPattern(engine::SceneObject& parent, const std::string& sprite, float tile, float width,
+                float height, const engine::Color& tint) {
+    engine::SceneObject& pattern = parent.CreateChild("Pattern");
+    const int across = static_cast<int>(std::ceil(width / tile));
+    const int down = static_cast<int>(std::ceil(height / tile));
+    for (int row = 0; row < down; ++row) {
+        for (int column = 0; column < across; ++column) {
+            auto& piece = AddSprite(pattern, "Tile", sprite, tile, tile, tint);
+            piece.SetDepth(-99);
+            Place(piece.Owner(), (column - (across - 1) / 2.0f) * tile,
+                  (row - (down - 1) / 2.0f) * tile);
+        }
+    }
+}
+
+}  // namespace scene
