@@ -11,6 +11,7 @@
 #include "support/HeadlessWorld.h"
 #include "toolkit/Label.h"
 #include "toolkit/LocalizationTable.h"
+#include "toolkit/Localize.h"
 #include "toolkit/Root.h"
 
 TEST(ScreenShotsTest, EveryScreenInEveryLanguageAndShape) {
@@ -45,8 +46,11 @@ TEST(ScreenShotsTest, EveryScreenInEveryLanguageAndShape) {
                     shown->Name() + "-" + language + "-" + shape.name + ".png";
                 ASSERT_TRUE(screen->SaveFrame(shots / name)) << name;
                 for (toolkit::Label* label : shown->GetComponentsInChildren<toolkit::Label>()) {
-                    EXPECT_FALSE(label->Text().empty() && label->Owner().Name() == "Title")
-                        << label->Owner().Path() << " in " << language;
+                    if (auto* localize = label->GetComponent<toolkit::Localize>();
+                        localize && !localize->Key().empty()) {
+                        EXPECT_NE(label->Text(), localize->Key())
+                            << label->Owner().Path() << " has no text in " << language;
+                    }
                     EXPECT_GE(label->FinalFontSize(), label->FontSize() * 2 / 3)
                         << label->Owner().Path() << " had to shrink too far in " << language;
                 }

@@ -1,10 +1,14 @@
 #include "app/scene/MainScene.h"
 
 #include "app/scene/SceneKit.h"
+#include "engine/ObjectTemplate.h"
 #include "engine/Scene.h"
 #include "toolkit/Anchor.h"
+#include "toolkit/Grid.h"
 #include "toolkit/Panel.h"
 #include "toolkit/Root.h"
+#include "toolkit/ScrollView.h"
+#include "toolkit/Slider.h"
 #include "toolkit/UiCamera.h"
 
 namespace scene {
@@ -90,7 +94,224 @@ void BuildMainMenu(engine::SceneObject& ui) {
     AddSprite(credits.object, "Icon", "button_credits", 64, 64);
 }
 
+// A header bar at the top of a screen: a back button on the left and a title.
+engine::SceneObject& AddHeader(engine::SceneObject& screen, const std::string& titleKey) {
+    engine::SceneObject& header = screen.CreateChild("Header");
+    AnchorTo(header, toolkit::Anchor::Side::Top, 0, -90);
+    ButtonParts back =
+        AddButton(header, "ButtonBack", "button_round", 96, 96, palette::kGroundDark);
+    Place(back.object, -290, 0);
+    AddSprite(back.object, "Icon", "button_back", 56, 56);
+    LabelStyle title;
+    title.size = kHeadingSize;
+    Place(AddLabel(header, "Title", 460, 64, titleKey, title).Owner(), 30, 8);
+    return header;
+}
+
+// A clipping, scrolling view of `width` x `height` around its centre, with its content
+// object (returned) inside.
+engine::SceneObject& AddScrollView(engine::SceneObject& parent, const std::string& name,
+                                   float width, float height) {
+    engine::SceneObject& view = parent.CreateChild(name);
+    auto& panel = view.AddComponent<toolkit::Panel>();
+    panel.SetClipping(toolkit::Clipping::SoftClip);
+    panel.SetBaseClipRegion({0, 0, width, height});
+    panel.SetDepth(1);
+    view.AddComponent<toolkit::ScrollView>().movement = toolkit::ScrollView::Movement::Vertical;
+    return view;
+}
+
+// One entry of a game list: a rounded row with the kind's icon, the title and the track's
+// length, and a bonus badge that the list shows for bonus games.
+void BuildListEntry(engine::SceneObject& entry) {
+    ButtonParts row = AddButton(entry, "Row", "entry_frame", 640, 104, palette::kGumption,
+                                toolkit::SpriteType::Sliced);
+    (void)row;
+    LabelStyle title;
+    title.size = kBodySize;
+    title.alignment = toolkit::TextAlignment::Left;
+    title.pivot = toolkit::Pivot::Left;
+    Place(AddLabel(entry, "LabelTitle", 430, 60, "", title).Owner(), -290, 0);
+    LabelStyle time;
+    time.size = kSmallSize + 2;
+    time.alignment = toolkit::TextAlignment::Right;
+    time.pivot = toolkit::Pivot::Right;
+    Place(AddLabel(entry, "LabelTime", 120, 50, "", time).Owner(), 290, 0);
+    auto& bonus = AddSprite(entry, "IconBonus", "bonus_icon", 56, 56);
+    Place(bonus.Owner(), 170, 0);
+    bonus.Owner().SetActive(false);
+}
+
+void BuildWelcome(engine::SceneObject& ui) {
+    engine::SceneObject& welcome = ui.CreateChild("Welcome");
+    Place(AddSprite(welcome, "Logo", "logo", 240, 240).Owner(), 0, 360);
+    engine::SceneObject& view = AddScrollView(welcome, "TextView", 620, 420);
+    Place(view, 0, 20);
+    LabelStyle text;
+    text.overflow = toolkit::Overflow::ResizeHeight;
+    text.pivot = toolkit::Pivot::Top;
+    Place(AddLabel(view, "Text", 600, 400, "menuWelcome.labelText", text).Owner(), 0, 210);
+    ButtonParts start = AddButton(welcome, "ButtonStart", "card_frame", 420, 110, palette::kAccent,
+                                  toolkit::SpriteType::Sliced);
+    Place(start.object, 0, -330);
+    LabelStyle label;
+    label.size = kHeadingSize;
+    AddLabel(start.object, "Label", 380, 70, "menuWelcome.buttonStart", label);
+}
+
+void BuildSelection(engine::SceneObject& ui) {
+    engine::SceneObject& selection = ui.CreateChild("Selection");
+    engine::SceneObject& header = AddHeader(selection, "");
+    Place(AddSprite(header, "Icon", "type_gumption_icon_01", 72, 72).Owner(), 260, 0);
+    LabelStyle count;
+    count.size = kSmallSize;
+    count.color = engine::Color{1, 1, 1, 0.85f};
+    Place(AddLabel(header, "Count", 300, 36, "", count).Owner(), 30, -44);
+
+    engine::SceneObject& list = selection.CreateChild("List");
+    auto& anchor = AnchorTo(list, toolkit::Anchor::Side::Center, 0, -60);
+    (void)anchor;
+    engine::SceneObject& view = AddScrollView(list, "View", 680, 960);
+    auto& grid = view.CreateChild("Grid").AddComponent<toolkit::Grid>();
+    grid.arrangement = toolkit::Grid::Arrangement::Vertical;
+    grid.cellWidth = 660;
+    grid.cellHeight = 118;
+    grid.maxPerLine = 0;
+    grid.pivot = toolkit::Pivot::Top;
+    Place(grid.Owner(), 0, 420);
+    LabelStyle empty;
+    empty.size = kBodySize;
+    empty.overflow = toolkit::Overflow::ShrinkContent;
+    auto& emptyLabel =
+        AddLabel(list, "LabelEmpty", 600, 200, "menuSelection.labelEmptyFavorites", empty);
+    emptyLabel.Owner().SetActive(false);
+}
+
+void BuildPlay(engine::SceneObject& ui) {
+    engine::SceneObject& play = ui.CreateChild("Play");
+    engine::SceneObject& header = AddHeader(play, "");
+    ButtonParts fav = AddButton(header, "ButtonFavorite", "fav-icon0", 88, 88, palette::kWhite);
+    Place(fav.object, 290, 0);
+
+    engine::SceneObject& text = AddScrollView(play, "TextView", 660, 640);
+    AnchorTo(text, toolkit::Anchor::Side::Top, 0, -480);
+    LabelStyle body;
+    body.size = kBodySize;
+    body.alignment = toolkit::TextAlignment::Left;
+    body.overflow = toolkit::Overflow::ResizeHeight;
+    body.pivot = toolkit::Pivot::Top;
+    body.shadow = false;
+    Place(AddLabel(text, "Text", 620, 600, "", body).Owner(), 0, 310);
+
+    engine::SceneObject& next = AddScrollView(play, "NextView", 680, 640);
+    AnchorTo(next, toolkit::Anchor::Side::Top, 0, -480);
+    auto& grid = next.CreateChild("Grid").AddComponent<toolkit::Grid>();
+    grid.arrangement = toolkit::Grid::Arrangement::Vertical;
+    grid.cellWidth = 660;
+    grid.cellHeight = 118;
+    grid.pivot = toolkit::Pivot::Top;
+    Place(grid.Owner(), 0, 310);
+    next.SetActive(false);
+
+    engine::SceneObject& player = play.CreateChild("Player");
+    AnchorTo(player, toolkit::Anchor::Side::Bottom, 0, 230);
+    ButtonParts button =
+        AddButton(player, "ButtonPlay", "button_play_01", 168, 168, palette::kWhite);
+    Place(button.object, 0, 40);
+    engine::SceneObject& slider = player.CreateChild("Slider");
+    Place(slider, 0, -90);
+    auto& track = AddSprite(slider, "Track", "slider_track", 560, 20, engine::Color{1, 1, 1, 0.35f},
+                            toolkit::SpriteType::Sliced);
+    (void)track;
+    auto& touch = slider.AddComponent<toolkit::Widget>();
+    touch.SetSize(600, 88);
+    touch.SetHitTarget(true);
+    auto& bar = slider.AddComponent<toolkit::Slider>();
+    auto& fill = AddSprite(slider, "Fill", "slider_track", 560, 20, palette::kAccent,
+                           toolkit::SpriteType::Sliced);
+    bar.SetForeground(&fill);
+    auto& thumb = AddSprite(slider, "Thumb", "slider_thumb", 48, 48);
+    bar.SetThumb(&thumb.Owner());
+    LabelStyle time;
+    time.size = kSmallSize;
+    Place(AddLabel(player, "TimeLabel", 300, 40, "", time).Owner(), 0, -140);
+    ButtonParts more =
+        AddButton(player, "ButtonNextGames", "button_round", 96, 96, palette::kGroundDark);
+    Place(more.object, 250, 40);
+    AddSprite(more.object, "Icon", "button_next_games", 56, 56);
+}
+
+void BuildCredits(engine::SceneObject& ui) {
+    engine::SceneObject& credits = ui.CreateChild("Credits");
+    AddHeader(credits, "menuCredits.labelTitle");
+    Place(AddSprite(credits, "Logo", "logo", 220, 220).Owner(), 0, 300);
+    LabelStyle text;
+    text.size = kBodySize;
+    Place(AddLabel(credits, "Text", 620, 420, "menuCredits.labelText", text).Owner(), 0, -20);
+    ButtonParts web = AddButton(credits, "ButtonWeb", "card_frame", 420, 100, palette::kEducation,
+                                toolkit::SpriteType::Sliced);
+    Place(web.object, 0, -330);
+    LabelStyle label;
+    label.size = kBodySize + 2;
+    AddLabel(web.object, "Label", 380, 60, "menuCredits.buttonWeb", label);
+}
+
+void BuildSettings(engine::SceneObject& ui) {
+    engine::SceneObject& settings = ui.CreateChild("Settings");
+    settings.AddComponent<toolkit::Panel>().SetDepth(10);
+    // A dimmed cover that also keeps taps off the screen below.
+    auto& cover =
+        AddSprite(settings, "Cover", "white", 6000, 6000, engine::Color{0.1f, 0.07f, 0.2f, 0.55f});
+    cover.SetHitTarget(true);
+    auto& box = AddSprite(settings, "Box", "panel_frame", 620, 700, palette::kGroundDark,
+                          toolkit::SpriteType::Sliced);
+    Place(box.Owner(), 0, 20);
+    LabelStyle title;
+    title.size = kHeadingSize;
+    Place(AddLabel(settings, "Title", 520, 64, "menuSettings.labelTitle", title).Owner(), 0, 310);
+    ButtonParts close =
+        AddButton(settings, "ButtonClose", "button_round", 80, 80, palette::kGround);
+    Place(close.object, 250, 320);
+    AddSprite(close.object, "Icon", "button_close", 44, 44);
+
+    LabelStyle small;
+    small.size = kSmallSize;
+    small.color = engine::Color{1, 1, 1, 0.85f};
+    Place(AddLabel(settings, "LanguageTitle", 520, 40, "menuSettings.labelLanguage", small).Owner(),
+          0, 215);
+    const char* languages[][3] = {
+        {"ButtonLanguageEN", "flag_english", "menuSettings.languageEnglish"},
+        {"ButtonLanguageLV", "flag_latvian", "menuSettings.languageLatvian"},
+        {"ButtonLanguageRU", "flag_russian", "menuSettings.languageRussian"}};
+    for (int i = 0; i < 3; ++i) {
+        ButtonParts language = AddButton(settings, languages[i][0], "card_frame", 170, 150,
+                                         palette::kGround, toolkit::SpriteType::Sliced);
+        Place(language.object, (i - 1) * 185.0f, 110);
+        Place(AddSprite(language.object, "Flag", languages[i][1], 96, 60).Owner(), 0, 22);
+        LabelStyle name;
+        name.size = kSmallSize;
+        Place(AddLabel(language.object, "Label", 150, 40, languages[i][2], name).Owner(), 0, -42);
+    }
+    const char* switches[][3] = {{"ButtonSound", "button_sound_icon_01", ""},
+                                 {"ButtonMusic", "music_icon_01", ""}};
+    for (int i = 0; i < 2; ++i) {
+        ButtonParts item = AddButton(settings, switches[i][0], "card_frame", 540, 110,
+                                     palette::kGround, toolkit::SpriteType::Sliced);
+        Place(item.object, 0, -60.0f - i * 130.0f);
+        Place(AddSprite(item.object, "Icon", switches[i][1], 72, 72).Owner(), -210, 0);
+        LabelStyle label;
+        label.size = kBodySize;
+        label.alignment = toolkit::TextAlignment::Left;
+        label.pivot = toolkit::Pivot::Left;
+        Place(AddLabel(item.object, "Label", 380, 60, "", label).Owner(), -150, 0);
+    }
+}
+
 }  // namespace
+
+void RegisterTemplates() {
+    engine::Resources::RegisterTemplate("ui/SelectionEntry", BuildListEntry);
+}
 
 engine::SceneObject& BuildInterface(engine::Scene& sceneToFill) {
     auto root = std::make_unique<engine::SceneObject>("UI");
@@ -99,8 +320,14 @@ engine::SceneObject& BuildInterface(engine::Scene& sceneToFill) {
     // The ground: large enough for any screen shape.
     AddSprite(*root, "Background", "white", 6000, 6000, palette::kGround).SetDepth(-100);
     AddPattern(*root, "background_pattern", 256, 2600, 1500, engine::Color{1, 1, 1, 0.6f});
+    RegisterTemplates();
     BuildStart(*root);
+    BuildWelcome(*root);
     BuildMainMenu(*root);
+    BuildSelection(*root);
+    BuildPlay(*root);
+    BuildCredits(*root);
+    BuildSettings(*root);
     return sceneToFill.AddRoot(std::move(root));
 }
 

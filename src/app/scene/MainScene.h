@@ -9,6 +9,9 @@ class SceneObject;
 
 namespace scene {
 
+// Registers the object templates the screens copy ("ui/SelectionEntry").
+void RegisterTemplates();
+
 // Builds the whole user interface into `scene`; returns the UI root object.
 engine::SceneObject& BuildInterface(engine::Scene& scene);
 
