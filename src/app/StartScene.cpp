@@ -1,12 +1,9 @@
 #include "app/StartScene.h"
 
-#include "app/Startup.h"
+#include "app/scene/AppScene.h"
 #include "engine/Scene.h"
 
 void RegisterStartScene() {
-    engine::Scene::RegisterScene(kStartSceneName, [](engine::Scene& scene) {
-        auto root = std::make_unique<engine::SceneObject>("Main");
-        root->AddComponent<Startup>();
-        scene.AddRoot(std::move(root));
-    });
+    engine::Scene::RegisterScene(kStartSceneName,
+                                 [](engine::Scene& scene) { scene::BuildAppScene(scene); });
 }

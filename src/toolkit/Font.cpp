@@ -43,6 +43,7 @@ struct Cache {
 };
 
 Cache& FontCache() {
+    SharedLibrary();  // made first, so that it outlives the fonts cached here
     static Cache cache;
     return cache;
 }

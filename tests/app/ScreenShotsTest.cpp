@@ -29,7 +29,7 @@ TEST(ScreenShotsTest, EveryScreenInEveryLanguageAndShape) {
             auto screen = sdl::OffscreenScreen::Create(shape.width, shape.height);
             ASSERT_NE(screen, nullptr);
             toolkit::LocalizationTable::SetLanguage(language);
-            engine::SceneObject& ui = scene::BuildInterface(world.GetScene());
+            engine::SceneObject& ui = world.GetScene().AddRoot(scene::BuildInterface());
             std::vector<engine::SceneObject*> screens;
             for (std::size_t i = 0; i < ui.ChildCount(); ++i) {
                 engine::SceneObject& child = ui.Child(i);
@@ -42,8 +42,7 @@ TEST(ScreenShotsTest, EveryScreenInEveryLanguageAndShape) {
                     other->SetActive(other == shown);
                 }
                 world.Step(2);
-                const std::string name =
-                    shown->Name() + "-" + language + "-" + shape.name + ".png";
+                const std::string name = shown->Name() + "-" + language + "-" + shape.name + ".png";
                 ASSERT_TRUE(screen->SaveFrame(shots / name)) << name;
                 for (toolkit::Label* label : shown->GetComponentsInChildren<toolkit::Label>()) {
                     if (auto* localize = label->GetComponent<toolkit::Localize>();

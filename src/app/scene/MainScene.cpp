@@ -121,8 +121,8 @@ engine::SceneObject& AddScrollView(engine::SceneObject& parent, const std::strin
     return view;
 }
 
-// One entry of a game list: a rounded row with the kind's icon, the title and the track's
-// length, and a bonus badge that the list shows for bonus games.
+}  // namespace
+
 void BuildListEntry(engine::SceneObject& entry) {
     ButtonParts row = AddButton(entry, "Row", "entry_frame", 640, 104, palette::kGumption,
                                 toolkit::SpriteType::Sliced);
@@ -141,6 +141,8 @@ void BuildListEntry(engine::SceneObject& entry) {
     Place(bonus.Owner(), 170, 0);
     bonus.Owner().SetActive(false);
 }
+
+namespace {
 
 void BuildWelcome(engine::SceneObject& ui) {
     engine::SceneObject& welcome = ui.CreateChild("Welcome");
@@ -313,7 +315,7 @@ void RegisterTemplates() {
     engine::Resources::RegisterTemplate("ui/SelectionEntry", BuildListEntry);
 }
 
-engine::SceneObject& BuildInterface(engine::Scene& sceneToFill) {
+std::unique_ptr<engine::SceneObject> BuildInterface() {
     auto root = std::make_unique<engine::SceneObject>("UI");
     root->AddComponent<toolkit::Root>();
     root->AddComponent<toolkit::UiCamera>();
@@ -328,7 +330,7 @@ engine::SceneObject& BuildInterface(engine::Scene& sceneToFill) {
     BuildPlay(*root);
     BuildCredits(*root);
     BuildSettings(*root);
-    return sceneToFill.AddRoot(std::move(root));
+    return root;
 }
 
 }  // namespace scene

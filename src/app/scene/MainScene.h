@@ -2,6 +2,8 @@
 // screen with its widgets.
 #pragma once
 
+#include <memory>
+
 namespace engine {
 class Scene;
 class SceneObject;
@@ -9,10 +11,15 @@ class SceneObject;
 
 namespace scene {
 
+// One entry of a game list: a rounded row that takes taps, the title, the track's length, and
+// a bonus badge that the list shows for bonus games.
+void BuildListEntry(engine::SceneObject& entry);
+
 // Registers the object templates the screens copy ("ui/SelectionEntry").
 void RegisterTemplates();
 
-// Builds the whole user interface into `scene`; returns the UI root object.
-engine::SceneObject& BuildInterface(engine::Scene& scene);
+// Builds the whole user interface, detached, so that components can be wired to it before it
+// comes to life.
+std::unique_ptr<engine::SceneObject> BuildInterface();
 
 }  // namespace scene

@@ -1,0 +1,10 @@
+#include "app/ClickPlayer.h"
+
+#include "app/UIMainScreen.h"
+#include "audio/SoundManager.h"
+#include "engine/SceneObject.h"
+
+void ClickPlayer::OnClick() {
+    UIMainScreen::LogEvent("Click-" + Owner().Name());
+    SoundManager::PlayClip(clip);
+}

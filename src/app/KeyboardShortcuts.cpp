@@ -1,0 +1,76 @@
+#include "app/KeyboardShortcuts.h"
+
+#include "app/MusicPlayer.h"
+#include "app/UICreditsMenu.h"
+#include "app/UIMainScreen.h"
+#include "app/UIPlayMenu.h"
+#include "app/UISelectionMenu.h"
+#include "app/UISettingsScreen.h"
+#include "engine/Input.h"
+#include "engine/SceneObject.h"
+
+namespace {
+
+template <class T>
+bool Shown(const engine::Ref<T>& screen) {
+    return screen && screen->Owner().ActiveSelf();
+}
+
+bool Shown(const engine::Ref<engine::SceneObject>& screen) {
+    return screen && screen->ActiveSelf();
+}
+
+}  // namespace
+
+void KeyboardShortcuts::Update() {
+    UIMainScreen* main = mainScreen ? mainScreen.Get() : UIMainScreen::instance.Get();
+    if (!main) {
+        return;
+    }
+    using engine::Input;
+    using engine::KeyCode;
+    const bool escape = Input::GetKeyDown(KeyCode::Escape);
+
+    // The settings lie over the screen beneath: they take the keys while open.
+    if (Shown(main->settingsScreen)) {
+        if (escape) {
+            main->settingsScreen->OnBtnClickClose();
+        }
+        return;
+    }
+    if (Shown(main->menuPlay)) {
+        if (escape) {
+            main->OnBtnClickBackToSelectionMenu();
+        } else if (Input::GetKeyDown(KeyCode::Space)) {
+            main->OnBtnClickPlayMusic();
+        } else if (main->musicPlayer && Input::GetKeyDown(KeyCode::LeftArrow)) {
+            main->musicPlayer->SeekBy(-kSeekSeconds);
+        } else if (main->musicPlayer && Input::GetKeyDown(KeyCode::RightArrow)) {
+            main->musicPlayer->SeekBy(kSeekSeconds);
+        }
+        return;
+    }
+    if (Shown(main->menuSelection)) {
+        if (escape) {
+            main->OnBtnClickBackToMainMenu();
+        }
+        return;
+    }
+    if (Shown(main->menuCredits)) {
+        if (escape) {
+            main->OnBtnClickBackFromCreditsMenu();
+        }
+        return;
+    }
+    if (Shown(main->menuMain)) {
+        if (Input::GetKeyDown(KeyCode::Alpha1)) {
+            main->OnBtnClickPlayGumption();
+        } else if (Input::GetKeyDown(KeyCode::Alpha2)) {
+            main->OnBtnClickPlayImagination();
+        } else if (Input::GetKeyDown(KeyCode::Alpha3)) {
+            main->OnBtnClickPlayEducation();
+        } else if (Input::GetKeyDown(KeyCode::Alpha4)) {
+            main->OnBtnClickPlayFavorite();
+        }
+    }
+}

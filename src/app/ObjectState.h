@@ -1,0 +1,13 @@
+// ObjectState: whether the user holds the object down (the track player seeks while its
+// slider is held).
+#pragma once
+
+#include "engine/Component.h"
+
+class ObjectState : public engine::Component {
+public:
+    bool isPressed = false;
+
+    void OnPress(bool pressed) override;
+    void OnDeactivated() override;
+};

@@ -1,0 +1,30 @@
+// SelectableSongItem: one entry of a list of games: the game's title, the length of its
+// track and, for a bonus game, the bonus icon. It refers to the catalogue's own record.
+#pragma once
+
+#include <string>
+
+#include "catalogue/DataRecod.h"
+#include "engine/Component.h"
+#include "engine/Ref.h"
+
+namespace toolkit {
+class Label;
+class Sprite;
+}  // namespace toolkit
+
+class SelectableSongItem : public engine::Component {
+public:
+    engine::Ref<toolkit::Label> labelTitle;
+    engine::Ref<toolkit::Label> labelTime;
+    engine::Ref<toolkit::Sprite> iconBonus;
+
+    void SetData(DataRecodPtr dataRecod);
+    const DataRecodPtr& Data() const { return dataRecod_; }
+
+    // Where a game's track is found in the current language: "Latvian/WhatIf".
+    static std::string ClipPath(const DataRecod& dataRecod);
+
+private:
+    DataRecodPtr dataRecod_;
+};

@@ -1,0 +1,29 @@
+// UIFavButton: the play menu's switch that marks the opened game as a favourite or unmarks
+// it; its sprite shows which.
+#pragma once
+
+#include "catalogue/DataRecod.h"
+#include "catalogue/GameType.h"
+#include "engine/Component.h"
+#include "engine/Ref.h"
+
+namespace toolkit {
+class Button;
+}
+
+class UIFavButton : public engine::Component {
+public:
+    static constexpr const char* FAV_ON_ICON = "fav-icon1";
+    static constexpr const char* FAV_OFF_ICON = "fav-icon0";
+
+    engine::Ref<toolkit::Button> buttonFaw;
+    // The game the switch acts on, with its own kind.
+    GameType gameType = GameType::None;
+    DataRecodPtr dataRecod;
+
+    void SetData(GameType gameType, DataRecodPtr dataRecod);
+    void UpdateFawState();
+    void OnBtnClickUpdateFawList();
+
+    void Start() override;
+};

@@ -1,0 +1,6 @@
+// UISettingsButton: marks the buttons that open the settings screen; it does nothing itself.
+#pragma once
+
+#include "engine/Component.h"
+
+class UISettingsButton : public engine::Component {};

@@ -1,0 +1,266 @@
+#include "app/scene/AppScene.h"
+
+#include <functional>
+#include <string>
+
+#include "app/ClickPlayer.h"
+#include "app/KeyboardShortcuts.h"
+#include "app/MusicPlayer.h"
+#include "app/ObjectState.h"
+#include "app/SelectableSongItem.h"
+#include "app/SentenceTap.h"
+#include "app/UICreditsMenu.h"
+#include "app/UIFavButton.h"
+#include "app/UIMainScreen.h"
+#include "app/UIPlayMenu.h"
+#include "app/UISelectionMenu.h"
+#include "app/UISettingsScreen.h"
+#include "app/UIWebButton.h"
+#include "app/UIWelcomeMenu.h"
+#include "app/scene/MainScene.h"
+#include "app/scene/SceneKit.h"
+#include "audio/SoundManager.h"
+#include "audio/UIMusicButton.h"
+#include "audio/UISoundButton.h"
+#include "catalogue/Config.h"
+#include "engine/Log.h"
+#include "engine/ObjectTemplate.h"
+#include "engine/Scene.h"
+#include "toolkit/Grid.h"
+#include "toolkit/Localize.h"
+#include "toolkit/ScrollView.h"
+#include "toolkit/Slider.h"
+
+namespace scene {
+namespace {
+
+using engine::Ref;
+using engine::SceneObject;
+
+// The object at `path` under `root`; the scene is built in code, so a missing one is a
+// programming mistake worth a loud line rather than a crash.
+SceneObject& At(SceneObject& root, const std::string& path) {
+    SceneObject* found = root.Find(path);
+    if (!found) {
+        engine::Log::Error("Scene: no object at " + root.Name() + "/" + path);
+        return root;
+    }
+    return *found;
+}
+
+template <class T>
+T* On(SceneObject& root, const std::string& path) {
+    return At(root, path).GetComponent<T>();
+}
+
+// The button of a ButtonParts object ("Frame" inside it).
+toolkit::Button* ButtonAt(SceneObject& root, const std::string& path) {
+    return At(root, path).GetComponentInChildren<toolkit::Button>(true);
+}
+
+void Bind(toolkit::Button* button, std::function<void()> handler) {
+    if (button) {
+        button->SetOnClick(std::move(handler));
+    }
+}
+
+// A Localize on the label at `path`, so that the screens can give it keys.
+toolkit::Label* KeyedLabel(SceneObject& root, const std::string& path) {
+    SceneObject& object = At(root, path);
+    if (!object.GetComponent<toolkit::Localize>()) {
+        object.AddComponent<toolkit::Localize>();
+    }
+    return object.GetComponent<toolkit::Label>();
+}
+
+// Finishes the list entry template: the entry's component and its parts.
+void WireEntryTemplate(SceneObject& entry) {
+    auto& item = entry.AddComponent<SelectableSongItem>();
+    item.labelTitle = KeyedLabel(entry, "LabelTitle");
+    item.labelTime = On<toolkit::Label>(entry, "LabelTime");
+    item.iconBonus = On<toolkit::Sprite>(entry, "IconBonus");
+}
+
+}  // namespace
+
+void BuildAppScene(engine::Scene& scene) {
+    // The sound manager outlives scene changes; it may already be there.
+    if (!scene.FindObjectOfType<SoundManager>(true)) {
+        auto& sound = scene.CreateRoot("Sound").AddComponent<SoundManager>();
+        if (auto loop = SoundManager::LoadAudioClipFromResources("Sounds/background")) {
+            sound.backgroundAudioClips.push_back(loop);
+        }
+    }
+
+    std::unique_ptr<SceneObject> ui = BuildInterface();
+
+    auto controllerObject = std::make_unique<SceneObject>("Main");
+    UIMainScreen& controller = controllerObject->AddComponent<UIMainScreen>();
+    controllerObject->AddComponent<KeyboardShortcuts>().mainScreen = controller;
+    const Ref<UIMainScreen> main = controller;
+    const auto on = [main](void (UIMainScreen::*handler)()) {
+        return [main, handler] {
+            if (main) {
+                ((*main).*handler)();
+            }
+        };
+    };
+    auto click = SoundManager::LoadAudioClipFromResources("Sounds/click");
+
+    // Start: the logo; a tap anywhere goes on at once.
+    SceneObject& start = At(*ui, "Start");
+    auto& skip = start.AddComponent<toolkit::Widget>();
+    skip.SetSize(6000, 6000);
+    skip.SetHitTarget(true);
+    start.AddComponent<toolkit::Button>().SetOnClick(on(&UIMainScreen::OnBtnClickToWelcomeMenu));
+
+    // Welcome.
+    SceneObject& welcomeObject = At(*ui, "Welcome");
+    auto& welcome = welcomeObject.AddComponent<UIWelcomeMenu>();
+    welcome.labelText = KeyedLabel(welcomeObject, "TextView/Text");
+    welcome.uiScrollViewText = On<toolkit::ScrollView>(welcomeObject, "TextView");
+    Bind(ButtonAt(welcomeObject, "ButtonStart"), on(&UIMainScreen::OnBtnClickToMainMenu));
+
+    // Main menu.
+    SceneObject& menu = At(*ui, "MainMenu");
+    Bind(ButtonAt(menu, "Cards/ButtonGumption"), on(&UIMainScreen::OnBtnClickPlayGumption));
+    Bind(ButtonAt(menu, "Cards/ButtonImagination"), on(&UIMainScreen::OnBtnClickPlayImagination));
+    Bind(ButtonAt(menu, "Cards/ButtonEducation"), on(&UIMainScreen::OnBtnClickPlayEducation));
+    Bind(ButtonAt(menu, "Cards/ButtonFavorite"), on(&UIMainScreen::OnBtnClickPlayFavorite));
+    Bind(ButtonAt(menu, "Footer/ButtonOptions"), on(&UIMainScreen::OnBtnClickOptions));
+    Bind(ButtonAt(menu, "Footer/ButtonCredits"), on(&UIMainScreen::OnBtnClickCredits));
+    for (const char* path : {"Cards/ButtonGumption/Frame", "Cards/ButtonImagination/Frame",
+                             "Cards/ButtonEducation/Frame", "Cards/ButtonFavorite/Frame"}) {
+        At(menu, path).AddComponent<ClickPlayer>().clip = click;
+    }
+
+    // Selection.
+    SceneObject& selectionObject = At(*ui, "Selection");
+    auto& selection = selectionObject.AddComponent<UISelectionMenu>();
+    // The lists copy this entry: its look and its component come from one builder.
+    engine::Resources::RegisterTemplate("ui/SongEntry", [](SceneObject& root) {
+        BuildListEntry(root);
+        WireEntryTemplate(root);
+    });
+    SceneObject* entry =
+        engine::Clone(*engine::Resources::LoadTemplate("ui/SongEntry"), &selectionObject);
+    entry->SetActive(false);
+    selection._selectionMenuItem = *entry;
+    selection._listWidget = At(selectionObject, "List");
+    selection._uiGrid = On<toolkit::Grid>(selectionObject, "List/View/Grid");
+    selection._uiScrollView = On<toolkit::ScrollView>(selectionObject, "List/View");
+    selection._selectionMenuSelectGameTypeLabel = KeyedLabel(selectionObject, "Header/Title");
+    selection._selectionMenuSelectGameCountLabel =
+        On<toolkit::Label>(selectionObject, "Header/Count");
+    selection._icon = On<toolkit::Sprite>(selectionObject, "Header/Icon");
+    Bind(ButtonAt(selectionObject, "Header/ButtonBack"),
+         on(&UIMainScreen::OnBtnClickBackToMainMenu));
+
+    // Play.
+    SceneObject& playObject = At(*ui, "Play");
+    auto& play = playObject.AddComponent<UIPlayMenu>();
+    auto& player = playObject.AddComponent<MusicPlayer>();
+    player.titleLabel = KeyedLabel(playObject, "Header/Title");
+    player.textLabel = KeyedLabel(playObject, "TextView/Text");
+    player.textUiScrollView = On<toolkit::ScrollView>(playObject, "TextView");
+    player.timeLabel = On<toolkit::Label>(playObject, "Player/TimeLabel");
+    player.musicSlider = On<toolkit::Slider>(playObject, "Player/Slider");
+    player.musicSliderState = At(playObject, "Player/Slider").AddComponent<ObjectState>();
+    player.playButtonIcon = ButtonAt(playObject, "Player/ButtonPlay");
+    player.textViewWidget = At(playObject, "TextView");
+    player.playNextViewWidget = At(playObject, "NextView");
+    player.playNextScrollView = On<toolkit::ScrollView>(playObject, "NextView");
+    player.playNextGrid = On<toolkit::Grid>(playObject, "NextView/Grid");
+    if (toolkit::Label* text = player.textLabel.Get()) {
+        text->SetHitTarget(true);
+        text->Owner().AddComponent<SentenceTap>().musicPlayer = player;
+    }
+    play.selectionMenuItem = *entry;
+    play.uiGrid = player.playNextGrid;
+    play.uiScrollView = player.playNextScrollView;
+    play.musicPlayer = player;
+    Bind(ButtonAt(playObject, "Player/ButtonPlay"), on(&UIMainScreen::OnBtnClickPlayMusic));
+    Bind(ButtonAt(playObject, "Header/ButtonBack"),
+         on(&UIMainScreen::OnBtnClickBackToSelectionMenu));
+    auto& fav = At(playObject, "Header/ButtonFavorite").AddComponent<UIFavButton>();
+    fav.buttonFaw = ButtonAt(playObject, "Header/ButtonFavorite");
+    // The next-games control shows the list in place of the text, and back again.
+    const Ref<SceneObject> textView = At(playObject, "TextView");
+    const Ref<SceneObject> nextView = At(playObject, "NextView");
+    Bind(ButtonAt(playObject, "Player/ButtonNextGames"), [textView, nextView] {
+        if (textView && nextView) {
+            const bool showNext = !nextView->ActiveSelf();
+            nextView->SetActive(showNext);
+            textView->SetActive(!showNext);
+        }
+    });
+
+    // Credits.
+    SceneObject& creditsObject = At(*ui, "Credits");
+    auto& credits = creditsObject.AddComponent<UICreditsMenu>();
+    Bind(ButtonAt(creditsObject, "Header/ButtonBack"),
+         on(&UIMainScreen::OnBtnClickBackFromCreditsMenu));
+    auto& web = At(creditsObject, "ButtonWeb").AddComponent<UIWebButton>();
+    web.button = ButtonAt(creditsObject, "ButtonWeb");
+    web.url = Config::WEB_SITE_URL;
+
+    // Settings.
+    SceneObject& settingsObject = At(*ui, "Settings");
+    auto& settings = settingsObject.AddComponent<UISettingsScreen>();
+    const Ref<UISettingsScreen> s = settings;
+    const auto onSettings = [s](void (UISettingsScreen::*handler)()) {
+        return [s, handler] {
+            if (s) {
+                ((*s).*handler)();
+            }
+        };
+    };
+    toolkit::Button* english = ButtonAt(settingsObject, "ButtonLanguageEN");
+    toolkit::Button* latvian = ButtonAt(settingsObject, "ButtonLanguageLV");
+    toolkit::Button* russian = ButtonAt(settingsObject, "ButtonLanguageRU");
+    settings.buttonSetLanguageEN = english;
+    settings.buttonSetLanguageLV = latvian;
+    settings.buttonSetLanguageRU = russian;
+    Bind(english, onSettings(&UISettingsScreen::OnBtnClickLanguageEN));
+    Bind(latvian, onSettings(&UISettingsScreen::OnBtnClickLanguageLV));
+    Bind(russian, onSettings(&UISettingsScreen::OnBtnClickLanguageRU));
+    Bind(ButtonAt(settingsObject, "ButtonClose"), onSettings(&UISettingsScreen::OnBtnClickClose));
+    // The sound switch's own sprite shows its state, so the icon is its button; the row
+    // around it passes its taps on.
+    SceneObject& soundObject = At(settingsObject, "ButtonSound");
+    auto& sound = soundObject.AddComponent<UISoundButton>();
+    SceneObject& soundIcon = At(soundObject, "Icon");
+    soundIcon.GetComponent<toolkit::Sprite>()->SetHitTarget(true);
+    auto& soundButton = soundIcon.AddComponent<toolkit::Button>();
+    sound.buttonSound = soundButton;
+    sound.labelSoundsState = On<toolkit::Label>(soundObject, "Label");
+    const Ref<toolkit::Button> soundRef = soundButton;
+    Bind(ButtonAt(settingsObject, "ButtonSound"), [soundRef] {
+        if (soundRef) {
+            soundRef->OnClick();
+        }
+    });
+    SceneObject& musicObject = At(settingsObject, "ButtonMusic");
+    auto& music = musicObject.AddComponent<UIMusicButton>();
+    music.buttonMusic = ButtonAt(settingsObject, "ButtonMusic");
+    music.buttonMusicIcon = On<toolkit::Sprite>(musicObject, "Icon");
+    music.labeMusicState = On<toolkit::Label>(musicObject, "Label");
+
+    controller.menuStart = start;
+    controller.menuWelcome = welcome;
+    controller.menuMain = menu;
+    controller.menuSelection = selection;
+    controller.menuPlay = play;
+    controller.menuCredits = credits;
+    controller.settingsScreen = settings;
+    controller.favButton = fav;
+    controller.musicPlayer = player;
+    controller._menuFavoriteGameCountLabel = On<toolkit::Label>(menu, "Cards/ButtonFavorite/Count");
+
+    // The controller wakes first: it builds the catalogue and chooses the language before any
+    // label asks for a text, and hides the screens before they wake.
+    scene.AddRoot(std::move(controllerObject));
+    scene.AddRoot(std::move(ui));
+}
+
+}  // namespace scene

@@ -1,0 +1,157 @@
+// The track player follows the voice in the text: the sentence being spoken is lit and kept
+// in sight, and a tap on a sentence moves the track there.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/ScreensFixture.h"
+#include "engine/Resources.h"
+#include "toolkit/LocalizationTable.h"
+#include "toolkit/Panel.h"
+#include "toolkit/Root.h"
+#include "toolkit/TextLayout.h"
+#include "toolkit/Utf8.h"
+
+namespace screens_test {
+namespace {
+
+class MusicPlayerCuesTest : public ScreensFixture {
+protected:
+    void OpenWhatIf() {
+        Build();
+        ToMainMenu();
+        OpenGame(GameType::Imagination, 8);
+        ASSERT_EQ(player->trackId, "config.TrackId_WhatIf");
+    }
+    // The cues as the bake wrote them.
+    static std::vector<MusicPlayer::Cue> FileCues() {
+        const auto file = engine::Resources::FindFile("English/WhatIf", {".cues"});
+        std::ifstream in(*file);
+        std::stringstream text;
+        text << in.rdbuf();
+        return MusicPlayer::ParseCues(text.str());
+    }
+    // Plays on to just after the start of sentence `index`.
+    void PlayInto(const std::vector<MusicPlayer::Cue>& cues, int index) {
+        PlayOn(cues[index].seconds + 0.2 - SoundManager::MusicTime());
+    }
+    std::string Plain() const { return toolkit::LocalizationTable::Get("config.TrackText_WhatIf"); }
+    // The text of sentence `index`, as the label counts characters.
+    std::string SentenceText(int index) const {
+        const auto range = player->Sentences()[index];
+        return toolkit::EncodeUtf8(
+            toolkit::DecodeUtf8(Plain()).substr(range.begin, range.end - range.begin));
+    }
+    // Where the first glyph of sentence `index` sits on the screen.
+    engine::Vector2 ScreenPointOf(int index) {
+        const auto range = player->Sentences()[index];
+        for (const auto& glyph : text->Glyphs()) {
+            if (glyph.index >= range.begin) {
+                const auto& q = glyph.quad.position;
+                const engine::Vector3 world = text->GetTransform().TransformPoint(
+                    {(q[0].x + q[2].x) / 2, (q[0].y + q[2].y) / 2, 0});
+                return toolkit::Root::All().front()->WorldToScreen(world);
+            }
+        }
+        ADD_FAILURE() << "no glyph for sentence " << index;
+        return {};
+    }
+    // Whether the first glyph of the current sentence lies inside the text's window.
+    bool CurrentSentenceInSight() {
+        const auto range = player->CurrentSentenceRange();
+        const auto window = textView->GetPanel()->FinalClipRegion();
+        for (const auto& glyph : text->Glyphs()) {
+            if (glyph.index >= range.begin) {
+                const float y = textView->GetTransform()
+                                    .InverseTransformPoint(text->GetTransform().TransformPoint(
+                                        {glyph.quad.position[1].x, glyph.quad.position[1].y, 0}))
+                                    .y;
+                return y <= window.centerY + window.height / 2 &&
+                       y >= window.centerY - window.height / 2;
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(MusicPlayerCuesTest, TheSpokenSentenceIsLitAndKeptInSightAsTheTrackPlays) {
+    OpenWhatIf();
+    const auto cues = FileCues();
+    ASSERT_GE(cues.size(), 12u);
+    ASSERT_EQ(player->Cues().size(), cues.size());
+    EXPECT_EQ(player->CurrentSentence(), -1) << "nothing lit before the track starts";
+    EXPECT_EQ(text->Text(), Plain());
+
+    Click(playButton);
+    for (int index : {0, 3, 11, static_cast<int>(cues.size()) - 1}) {
+        SCOPED_TRACE(index);
+        PlayInto(cues, index);
+        EXPECT_EQ(player->CurrentSentence(), index);
+        EXPECT_EQ(toolkit::StripMarkup(text->Text()), Plain()) << "only markup was added";
+        EXPECT_NE(text->Text().find("[ffd75e]" + SentenceText(index) + "[-]"), std::string::npos);
+        EXPECT_TRUE(CurrentSentenceInSight());
+    }
+    EXPECT_GT(textView->DragAmount().y, 0.5f) << "the last sentences lie far down the text";
+
+    Click(playButton);  // paused: the sentence stays lit
+    EXPECT_EQ(player->CurrentSentence(), static_cast<int>(cues.size()) - 1);
+    Click(playBack);  // stopped: the text is plain again
+    Click(&EntryButton(*Entries(selectionGrid)[8]));
+    EXPECT_EQ(player->CurrentSentence(), -1);
+    EXPECT_EQ(text->Text(), Plain());
+}
+
+TEST_F(MusicPlayerCuesTest, TappingASentenceMovesTheTrackToItsStart) {
+    OpenWhatIf();
+    const auto cues = FileCues();
+    Click(playButton);
+    world.Advance(2);
+    Click(playButton);          // paused: a tap moves the track, it stays paused
+    for (int index : {3, 1}) {  // both in sight at the start of the text
+        SCOPED_TRACE(index);
+        const engine::Vector2 point = ScreenPointOf(index);
+        camera->PointerDown(point);
+        world.Step();
+        camera->PointerUp(point);
+        world.Step();
+        EXPECT_NEAR(SoundManager::MusicTime(), cues[index].seconds, 0.01);
+        EXPECT_EQ(player->CurrentSentence(), index);
+        EXPECT_FALSE(SoundManager::IsMusicPlaying());
+        EXPECT_NEAR(slider->Value(), cues[index].seconds / player->audioClip->Length(), 0.002);
+    }
+    EXPECT_FALSE(player->SeekToSentence(static_cast<int>(cues.size())));
+    EXPECT_FALSE(player->SeekToSentence(-1));
+    EXPECT_EQ(player->SentenceAt({0, -50000, 0}), static_cast<int>(cues.size()) - 1)
+        << "far below the text is its last sentence";
+    EXPECT_EQ(player->SentenceAt({0, 50000, 0}), 0);
+}
+
+TEST_F(MusicPlayerCuesTest, ATrackWithoutCuesShowsItsTextPlainly) {
+    UseResourcesWithout({"English/WhatIf.cues"});
+    OpenWhatIf();
+    Click(playButton);
+    PlayOn(20);
+    EXPECT_TRUE(player->Cues().empty());
+    EXPECT_EQ(player->CurrentSentence(), -1);
+    EXPECT_EQ(text->Text(), Plain());
+    EXPECT_FALSE(player->SeekToSentence(0));
+    EXPECT_EQ(player->SentenceAt({0, 0, 0}), -1);
+}
+
+TEST(MusicPlayerCueFileTest, ReadsWhatReadsAndSkipsTheRest) {
+    const auto cues = MusicPlayer::ParseCues(
+        "0.000 0\r\n3.250 40\nnot a cue\n5.5 -1\n\n  nan 3\n1e400 2\n2.000 20 extra\n-1 4\n"
+        "7.5 99999999999\n");
+    ASSERT_EQ(cues.size(), 3u);
+    EXPECT_EQ(cues[0].offset, 0);
+    EXPECT_EQ(cues[1].seconds, 2.0);
+    EXPECT_EQ(cues[1].offset, 20);
+    EXPECT_EQ(cues[2].offset, 40);
+    EXPECT_TRUE(MusicPlayer::ParseCues("").empty());
+    EXPECT_EQ(MusicPlayer::Highlight(U"Hi. Ёж!", {4, 7}), "Hi. [ffd75e]Ёж![-]");
+    EXPECT_EQ(MusicPlayer::Highlight(U"Hi.", {5, 9}), "Hi.");
+}
+
+}  // namespace
+}  // namespace screens_test

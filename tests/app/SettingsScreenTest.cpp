@@ -1,0 +1,87 @@
+// The settings screen's language buttons: the current language highlighted, a tap switching
+// the language and telling the app once per tap.
+#include <gtest/gtest.h>
+
+#include "app/ScreensFixture.h"
+#include "app/Session.h"
+#include "catalogue/Config.h"
+#include "engine/PreferenceStore.h"
+#include "toolkit/LocalizationTable.h"
+
+namespace screens_test {
+namespace {
+
+using toolkit::LocalizationTable;
+
+class SettingsScreenTest : public ScreensFixture {
+protected:
+    // Which buttons are highlighted: "EN", "LV", "RU" in that order.
+    std::string Highlighted() const {
+        std::string out;
+        const std::pair<const char*, const Ref<toolkit::Button>*> buttons[] = {
+            {"EN", &languageEN}, {"LV", &languageLV}, {"RU", &languageRU}};
+        for (const auto& [name, button] : buttons) {
+            const engine::Color color = (*button)->DefaultColor();
+            if (color == UISettingsScreen::kCurrentLanguageColor) {
+                out += name;
+            } else if (color != UISettingsScreen::kOtherLanguageColor) {
+                out += "?";
+            }
+        }
+        return out;
+    }
+};
+
+TEST_F(SettingsScreenTest, HighlightsTheCurrentLanguageWhenShownAndWhenHidden) {
+    engine::PreferenceStore::SetString("Language", "Latvian");
+    Build();
+    ToMainMenu();
+    Click(options);
+    EXPECT_EQ(Highlighted(), "LV");
+    EXPECT_EQ(UISettingsScreen::kCurrentLanguageColor, engine::Color::FromBytes(252, 197, 56));
+    EXPECT_EQ(UISettingsScreen::kOtherLanguageColor, engine::Color::FromBytes(83, 73, 151));
+
+    // Changed elsewhere, the colours follow the next time the screen is hidden.
+    Config::SetLanguage(engine::SystemLanguage::Russian);
+    Click(creditsButton);
+    EXPECT_EQ(Highlighted(), "RU");
+}
+
+TEST_F(SettingsScreenTest, ATapSwitchesTheLanguageAndTellsTheAppEveryTime) {
+    int changes = 0;
+    std::string languageWhenTold;
+    Build();
+    Session::onSettingsLanguageChanged().Add([&] {
+        ++changes;
+        languageWhenTold = LocalizationTable::Language();
+    });
+    ToMainMenu();
+    Click(options);
+    EXPECT_EQ(Highlighted(), "EN");
+    const struct {
+        Ref<toolkit::Button>* button;
+        const char* language;
+        const char* highlighted;
+        const char* log;
+        int changes;
+    } taps[] = {
+        {&languageRU, "Russian", "RU", "Press OnBtnClickLanguageRU!", 1},
+        {&languageRU, "Russian", "RU", "Press OnBtnClickLanguageRU!", 2},  // the same: told again
+        {&languageLV, "Latvian", "LV", "Press OnBtnClickLanguageLV!", 3},
+        {&languageEN, "English", "EN", "Press OnBtnClickLanguageEN!", 4},
+    };
+    for (const auto& tap : taps) {
+        SCOPED_TRACE(tap.log);
+        Click(*tap.button);
+        EXPECT_EQ(LocalizationTable::Language(), tap.language);
+        EXPECT_EQ(engine::PreferenceStore::GetString("Language"), tap.language);
+        EXPECT_EQ(languageWhenTold, tap.language);
+        EXPECT_EQ(changes, tap.changes);
+        EXPECT_EQ(Highlighted(), tap.highlighted);
+        EXPECT_TRUE(world.Log().Has(tap.log));
+    }
+    EXPECT_EQ(VisibleScreens(), (std::vector<std::string>{"Main", "Settings"}));
+}
+
+}  // namespace
+}  // namespace screens_test
