@@ -1,0 +1,37 @@
+// JavaBridge: the app's calls into its Java part on Android.
+//
+// A platform that has a Java side installs a caller; without one (desktops, headless runs)
+// every call fails as a Java call would when the class is missing. Tests install callers that
+// answer, answer null, or throw.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+
+// A Java call that threw; what() is the Java exception's text.
+class JavaException : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class JavaBridge {
+public:
+    JavaBridge() = delete;
+
+    // Calls the static method `method` of the class `className` with no arguments and
+    // returns its string; nullopt stands for Java's null. Throws JavaException.
+    using StaticStringCaller = std::function<std::optional<std::string>(
+        const std::string& className, const std::string& method)>;
+
+    static std::optional<std::string> CallStaticString(const std::string& className,
+                                                       const std::string& method);
+    // Installs the platform's caller; an empty function removes it.
+    static void Install(StaticStringCaller caller);
+    static bool Installed();
+};
+
+}  // namespace engine

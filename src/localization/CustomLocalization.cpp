@@ -1,0 +1,180 @@
+#include "localization/CustomLocalization.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "catalogue/Config.h"
+#include "catalogue/Prefs.h"
+#include "engine/Log.h"
+#include "engine/Platform.h"
+#include "engine/ResetRegistry.h"
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+#include "localization/Language.h"
+#include "localization/LanguageUtils.h"
+#include "localization/LocalizationsDownloader.h"
+#include "localization/The.h"
+#include "toolkit/LocalizationTable.h"
+#include "util/Utils.h"
+
+using toolkit::LocalizationTable;
+
+engine::Ref<CustomLocalization> CustomLocalization::Instance;
+
+namespace {
+
+constexpr const char* kContext = "CustomLocalization";
+
+const engine::StaticReset kReset("CustomLocalization",
+                                 [] { CustomLocalization::Instance = nullptr; });
+
+std::string ParseFailure(const std::string& name) {
+    return "Requested value '" + name + "' was not found.";
+}
+
+// The tables have a column for it, and it is one of the app's own languages or an allowed one.
+bool Usable(const std::string& name) {
+    const std::optional<Language> language = LanguageFromName(name);
+    if (!language || *language < kFirstRealLanguage) {
+        return false;
+    }
+    if (The::languageSetup().IsLanguageAllowed(*language)) {
+        return true;
+    }
+    const auto& known = LocalizationTable::KnownLanguages();
+    return Config::IsAllowedLanguage(name) &&
+           std::find(known.begin(), known.end(), name) != known.end();
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// A launch argument as a browser may have written it: "%52ussian", "Russian#top". A broken
+// escape is kept as it stands.
+std::string DecodedArgument(const std::string& value) {
+    std::string out;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '#') {
+            break;
+        }
+        if (value[i] == '%' && i + 2 < value.size() && HexValue(value[i + 1]) >= 0 &&
+            HexValue(value[i + 2]) >= 0) {
+            out += static_cast<char>(HexValue(value[i + 1]) * 16 + HexValue(value[i + 2]));
+            i += 2;
+        } else if (value[i] == '+') {
+            out += ' ';
+        } else {
+            out += value[i];
+        }
+    }
+    return out;
+}
+
+// A launch or stored choice that names no language at all is worth a warning.
+void ReportUnusable(const std::string& candidate) {
+    if (!LanguageFromName(candidate)) {
+        engine::Log::Warning("Exception - detected language not found in list: " + candidate + " " +
+                                 ParseFailure(candidate),
+                             kContext);
+    }
+}
+
+}  // namespace
+
+std::string CustomLocalization::DetectLanguage(const std::vector<std::string>& /*knownLanguages*/) {
+    if (const std::optional<std::string> argument = Utils::GetWebArgument("language")) {
+        const std::string candidate = DecodedArgument(*argument);
+        if (!candidate.empty()) {
+            if (Usable(candidate)) {
+                return candidate;
+            }
+            ReportUnusable(candidate);
+        }
+    }
+    const std::string stored = Prefs::GetString(PrefsKind::Language, "");
+    if (!stored.empty()) {
+        if (Usable(stored)) {
+            return stored;
+        }
+        ReportUnusable(stored);
+    }
+    const std::string device(
+        engine::SystemLanguageName(engine::Platform::Current().Facts().systemLanguage));
+    if (!device.empty()) {
+        if (!LanguageFromName(device)) {
+            engine::Log::Info("Exception - not existing Application.systemLanguage: " + device +
+                                  " " + ParseFailure(device),
+                              kContext);
+        } else if (Usable(device)) {
+            return device;
+        }
+    }
+    const LanguageSetup& setup = The::languageSetup();
+    return setup.GetAllowedLanguagesCount() <= 0 ? setup.GetFirstKnownCsvLanguage()
+                                                 : setup.GetFirstAllowedLanguageString();
+}
+
+std::string CustomLocalization::SetLanguage(const std::string& language) {
+    if (const std::optional<Language> parsed = LanguageFromName(language)) {
+        LanguageUtils::SetLanguage(*parsed);
+    } else {
+        engine::Log::Error("CustomLocalization.SetLanguage failed: std::invalid_argument: " +
+                               ParseFailure(language),
+                           kContext);
+    }
+    LanguageUtils::UpdateLanguage();
+    return std::string(LanguageName(The::languageSetup().CurrentLanguage));
+}
+
+void CustomLocalization::Check() {
+    if (Instance) {
+        return;
+    }
+    engine::Scene* scene = engine::Scene::Active();
+    if (!scene) {
+        engine::Log::Error("There is no scene to put the Custom Localization in", kContext);
+        return;
+    }
+    if (scene->FindObjectOfType<CustomLocalization>(true)) {
+        return;
+    }
+    engine::SceneObject& object = scene->CreateRoot("_Loc");
+    engine::Log::Info("Creating new Custom Localization game object!", kContext);
+    object.AddComponent<CustomLocalization>();
+}
+
+void CustomLocalization::Awake() {
+    if (Instance && Instance.Get() != this) {
+        engine::Log::Warning("A second Custom Localization; destroying its object", kContext);
+        engine::Destroy(Owner());
+        return;
+    }
+    Instance = this;
+    LocalizationTable::SetDetectHook(DetectLanguage);
+    LocalizationTable::SetUpdateHook(SetLanguage);
+    SetLanguage(LocalizationTable::Language());
+}
+
+void CustomLocalization::Start() {
+    if (Instance.Get() != this) {
+        return;
+    }
+    LocalizationTable::SetLoadHook(LocalizationsDownloader::customResourceLoad);
+    LocalizationsDownloader::RedownloadLocalizationsOnlyToCacheAndResources();
+}
+
+void CustomLocalization::OnDestroyed() {
+    if (Instance.Get() == this) {
+        Instance = nullptr;
+    }
+}

@@ -1,0 +1,300 @@
+#include "localization/LocalizationsDownloader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "devserver/LocalServer.h"
+#include "devserver/SheetServer.h"
+#include "engine/Resources.h"
+#include "engine/Time.h"
+#include "engine/WebRequest.h"
+#include "support/HeadlessWorld.h"
+#include "support/SilentListener.h"
+#include "support/StepUntil.h"
+#include "support/TempFolder.h"
+#include "toolkit/CsvReader.h"
+#include "toolkit/LocalizationTable.h"
+
+using devserver::SheetServer;
+using toolkit::LocalizationTable;
+using Downloader = LocalizationsDownloader;
+using testing_support::StepUntil;
+
+namespace {
+
+// The game tab lists its languages in another order than the built-in table, as a sheet may.
+const std::string kGameTable =
+    "LanguageEnglish,Russian,English,Latvian\n"
+    "menuStart.tagline,Свежая строка,Fresh tagline,Svaiga rinda\n";
+const std::string kEngineTable =
+    "LanguageEnglish,English,Latvian,Russian\n"
+    "UnknownNick,Guest,Viesis,Гость\n";
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+SheetServer::Reply Table(const std::string& text) {
+    SheetServer::Reply reply;
+    reply.body = text;
+    return reply;
+}
+
+// The app's own tables in English, the downloads pointed at a sheet server on 127.0.0.1.
+class LocalizationsDownloaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::WebRequest::Limits().connectSeconds = 0.5;
+        engine::WebRequest::Limits().totalSeconds = 1.0;
+        engine::WebRequest::Limits().maxBodyBytes = 64 * 1024;
+        sheet_.Install(server_.Http());
+        server_.Start();
+        ASSERT_TRUE(Downloader::SetSheetHost(server_.Url() + "/"));
+        ASSERT_FALSE(Downloader::SetSheetHost("127.0.0.1:8765"));
+        LocalizationTable::SetLanguage("English");
+        LocalizationTable::SetLoadHook(Downloader::customResourceLoad);
+        ServeBoth(Table(kGameTable), Table(kEngineTable));
+    }
+    void TearDown() override { sheet_.Release(); }
+
+    void ServeBoth(const SheetServer::Reply& game, const SheetServer::Reply& engineTable) {
+        sheet_.ServeReply(Downloader::gameTabId, game);
+        sheet_.ServeReply(Downloader::engineTabId, engineTable);
+    }
+
+    // Both downloads, to their end.
+    void Download() {
+        Downloader::RedownloadLocalizationsOnlyToCacheAndResources();
+        ASSERT_TRUE(StepUntil(world_, [] { return !Downloader::Busy(); }));
+    }
+
+    std::string ExportTarget(const std::string& tab) const {
+        const std::string& doc = Downloader::documentId;
+        return "/spreadsheets/d/" + doc + "/export?format=csv&id=" + doc + "&gid=" + tab;
+    }
+
+    testing_support::HeadlessWorld world_;
+    SheetServer sheet_{Downloader::documentId};
+    devserver::LocalServer server_;
+};
+
+}  // namespace
+
+TEST_F(LocalizationsDownloaderTest, FreshTablesTakeOverWhileKeysTheSheetLacksKeepTheirTexts) {
+    testing_support::TempFolder project("merrylarks-project");
+    Downloader::gameLocalizationsPath = (project.Path() / "Localization.csv").string();
+    Downloader::engineLocalizationPath = (project.Path() / "EngineLocalization.csv").string();
+    Download();
+    EXPECT_EQ(sheet_.Requests(),
+              (std::vector<std::string>{ExportTarget("0"), ExportTarget("1405628397")}));
+    EXPECT_EQ(Downloader::documentId.size(), 44u);
+    EXPECT_EQ(LocalizationTable::Get("menuStart.tagline"), "Fresh tagline");
+    EXPECT_EQ(LocalizationTable::Get("UnknownNick"), "Guest");
+    EXPECT_EQ(LocalizationTable::Get("app.title"), "Merry Larks");
+    EXPECT_EQ(LocalizationTable::Get("HoursNom"), "hour");
+    LocalizationTable::SetLanguage("Russian");
+    EXPECT_EQ(LocalizationTable::Get("menuStart.tagline"), "Свежая строка");
+    EXPECT_EQ(LocalizationTable::Get("HoursNom"), "час");
+    EXPECT_EQ(Downloader::cachedBytes.at("Localization"), kGameTable);
+    EXPECT_EQ(Downloader::cachedBytes.at("EngineLocalization"), kEngineTable);
+    // A running app writes nothing.
+    EXPECT_TRUE(std::filesystem::is_empty(project.Path()));
+}
+
+// Whatever comes back that is no good table, the texts in use stay and the reason is logged.
+TEST_F(LocalizationsDownloaderTest, NothingButAGoodTableReplacesTheTextsInUse) {
+    testing_support::SilentListener silent;
+    const std::string refused = "http://127.0.0.1:" + std::to_string(testing_support::ClosedPort());
+    const std::string empty = "Empty translation document for update";
+    SheetServer::Reply notFound = Table(kGameTable);
+    notFound.status = 404;
+    SheetServer::Reply failed = Table("LanguageEnglish,English,Latvian,Russian\nk,a,b,c\n");
+    failed.status = 500;
+    SheetServer::Reply cut = Table(kGameTable);
+    cut.truncate = true;
+    SheetServer::Reply away;
+    away.redirectTo = "ftp://127.0.0.1/Localization.csv";
+    struct Case {
+        const char* name;
+        SheetServer::Reply reply;
+        std::string host;  // empty: the sheet server
+        std::string logged;
+    };
+    const std::vector<Case> cases = {
+        {"404 with a table", notFound, "", empty},
+        {"500", failed, "", empty},
+        {"sign-in page", Table("<!DOCTYPE html><html><head><title>Sign in</title></head></html>"),
+         "",
+         "First word mismatch for translation document! Must be always: LanguageEnglish But "
+         "having: <!DOCTYPE html>"},
+        {"byte-order mark", Table("\xEF\xBB\xBF" + kGameTable), "",
+         "First word mismatch for translation document! Must be always: LanguageEnglish But "
+         "having: \xEF\xBB\xBFLanguageEnglis"},
+        {"truncated", cut, "", empty},
+        {"over the size limit", Table(kGameTable + std::string(70 * 1024, '#')), "", empty},
+        {"redirect to ftp", away, "", empty},
+        {"14 characters", Table("LanguageEnglis"), "",
+         "First word in document is not LanguageEnglish"},
+        {"the first word alone", Table("LanguageEnglish"), "",
+         "Translation document has no Latvian column"},
+        {"a language missing", Table("LanguageEnglish,English,Russian\nmenuStart.tagline,a,b\n"),
+         "", "Translation document has no Latvian column"},
+        {"no entries", Table("LanguageEnglish,English,Latvian,Russian\n,orphan,,\n\n"), "",
+         "Translation document has no entries"},
+        {"no server", {}, "http://no-such-host.invalid", empty},
+        {"refused", {}, refused, empty},
+        {"never answers", {}, silent.Url(), empty},
+    };
+    const std::string shown = LocalizationTable::Get("menuStart.tagline");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world_.Log().Clear();
+        ServeBoth(c.reply, c.reply);
+        Downloader::SetSheetHost(c.host.empty() ? server_.Url() : c.host);
+        Download();
+        EXPECT_EQ(world_.Log().Count(c.logged, engine::LogLevel::Error), 2);
+        if (c.logged == empty) {
+            EXPECT_EQ(world_.Log().CountAt(engine::LogLevel::Warning), 2);
+            EXPECT_TRUE(world_.Log().HasFragment("Localization download failed: "));
+        }
+        EXPECT_TRUE(Downloader::cachedBytes.empty());
+        EXPECT_EQ(LocalizationTable::Get("menuStart.tagline"), shown);
+    }
+}
+
+// A table broken past its header is used for what it has; no text on screen becomes a key.
+TEST_F(LocalizationsDownloaderTest, ATableBrokenFurtherOnNeverTurnsTextsIntoKeys) {
+    const std::vector<std::string> broken = {
+        // A quote that never closes swallows every row after it.
+        "LanguageEnglish,English,Latvian,Russian\nmenuStart.tagline,\"Fresh, never closed\n"
+        "app.title,a,b,c\n",
+        // Cells missing, a blank language column, one real entry.
+        "LanguageEnglish,English,,Latvian,Russian\nmenuStart.tagline,Fresh\nx\n",
+    };
+    const auto builtIn = toolkit::CsvReader::ReadAll(*engine::Resources::LoadText("Localization"));
+    for (const std::string& text : broken) {
+        ServeBoth(Table(text), Table(text));
+        Download();
+        ASSERT_TRUE(Downloader::HasInOperationalMemory("Localization"));
+        EXPECT_EQ(LocalizationTable::Get("menuStart.tagline").substr(0, 5), "Fresh");
+        for (const char* language : {"English", "Latvian", "Russian"}) {
+            LocalizationTable::SetLanguage(language);
+            for (std::size_t row = 1; row < builtIn.size(); ++row) {
+                const std::string& key = builtIn[row].front();
+                if (!key.empty()) {
+                    EXPECT_NE(LocalizationTable::Get(key, false), key) << language << " " << key;
+                }
+            }
+        }
+        LocalizationTable::SetLanguage("English");
+    }
+}
+
+// A request that never ends would hold every job behind it; its time limit lets them go.
+TEST_F(LocalizationsDownloaderTest, AHangingDownloadEndsAtItsLimitAndTheNextOneRuns) {
+    SheetServer::Reply hanging = Table(kGameTable);
+    hanging.pieceBytes = 1;
+    hanging.pieceInterval = std::chrono::minutes(1);
+    ServeBoth(hanging, Table(kEngineTable));
+    Downloader::RedownloadLocalizationsOnlyToCacheAndResources();
+    ASSERT_TRUE(StepUntil(world_, [] { return engine::WebRequest::InFlight() == 1; }));
+    // The engine table is in, but its job waits behind the game table's; frames go on.
+    const auto frame = engine::Time::FrameCount();
+    world_.Step(10);
+    EXPECT_EQ(engine::Time::FrameCount(), frame + 10);
+    EXPECT_TRUE(Downloader::Busy());
+    EXPECT_EQ(LocalizationTable::Get("UnknownNick"), "Player");
+
+    ASSERT_TRUE(StepUntil(world_, [] { return !Downloader::Busy(); }));
+    EXPECT_TRUE(world_.Log().HasFragment("timed out"));
+    EXPECT_EQ(LocalizationTable::Get("UnknownNick"), "Guest");
+    EXPECT_FALSE(Downloader::HasInOperationalMemory("Localization"));
+}
+
+TEST_F(LocalizationsDownloaderTest, MissingIdsSkipOnlyTheirTable) {
+    const std::string doc = Downloader::documentId;
+    Downloader::RedownloadLocalizations(doc, "1405628397", doc, "", "", "");
+    ASSERT_TRUE(StepUntil(world_, [] { return !Downloader::Busy(); }));
+    Downloader::RedownloadLocalizations("", "1405628397", doc, "0", "", "");
+    ASSERT_TRUE(StepUntil(world_, [] { return !Downloader::Busy(); }));
+    EXPECT_EQ(world_.Log().Count("localizationTabId not set", engine::LogLevel::Error), 2);
+    EXPECT_EQ(sheet_.Requests(),
+              (std::vector<std::string>{ExportTarget("1405628397"), ExportTarget("0")}));
+}
+
+TEST_F(LocalizationsDownloaderTest, ALaterDownloadReplacesTheEarlierOne) {
+    Download();
+    const std::string later =
+        "LanguageEnglish,English,Latvian,Russian\nmenuStart.tagline,Later,L,Л\n";
+    ServeBoth(Table(later), Table(kEngineTable));
+    Download();
+    EXPECT_EQ(Downloader::cachedBytes.size(), 2u);
+    EXPECT_EQ(Downloader::cachedBytes.at("Localization"), later);
+    EXPECT_EQ(LocalizationTable::Get("menuStart.tagline"), "Later");
+}
+
+// In the authoring tools (not playing) the project's files are rewritten; the queue has no
+// pump of its own there, yet the downloads finish.
+TEST_F(LocalizationsDownloaderTest, TheAuthoringToolsRewriteTheProjectFiles) {
+    testing_support::TempFolder project("merrylarks-project");
+    Downloader::gameLocalizationsPath = (project.Path() / "Localization.csv").string();
+    Downloader::engineLocalizationPath = (project.Path() / "EngineLocalization.csv").string();
+    std::ofstream(Downloader::gameLocalizationsPath) << "LanguageEnglish,English\nold,old\n";
+    world_.Facts().authoring = true;
+    world_.Facts().playing = false;
+    Download();
+    EXPECT_EQ(ReadFile(Downloader::gameLocalizationsPath), kGameTable);
+    EXPECT_EQ(ReadFile(Downloader::engineLocalizationPath), kEngineTable);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(project.Path()), {}), 2);
+    EXPECT_EQ(LocalizationTable::Get("menuStart.tagline"), "Fresh tagline");
+}
+
+TEST_F(LocalizationsDownloaderTest, SaveToFileWritesWholeFilesOnlyInTheAuthoringTools) {
+    testing_support::TempFolder project("merrylarks-project");
+    const std::string target = (project.Path() / "Localization.csv").string();
+    Downloader::SaveToFile(kGameTable, target);
+    EXPECT_FALSE(std::filesystem::exists(target));  // playing
+    world_.Facts().authoring = true;
+    world_.Facts().playing = false;
+    Downloader::SaveToFile(kGameTable, "");
+    EXPECT_TRUE(world_.Log().Has("Not possible to save localization text - empty path for saving"));
+
+    // A file that cannot be put in place leaves nothing half-written behind.
+    std::filesystem::create_directory(project.Path() / "taken");
+    Downloader::SaveToFile(kGameTable, (project.Path() / "taken").string());
+    Downloader::SaveToFile(kGameTable, (project.Path() / "missing" / "x.csv").string());
+    EXPECT_EQ(world_.Log().CountAt(engine::LogLevel::Error), 2);
+    EXPECT_TRUE(std::filesystem::is_directory(project.Path() / "taken"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(project.Path()), {}), 1);
+
+    Downloader::SaveToFile(kGameTable, target);
+    EXPECT_EQ(ReadFile(target), kGameTable);
+}
+
+TEST_F(LocalizationsDownloaderTest, FilesSkinsAndTheLoadHook) {
+    testing_support::TempFolder project("merrylarks-project");
+    const std::string game = (project.Path() / "Localization.csv").string();
+    const std::string skin = (project.Path() / "skin.csv").string();
+    std::ofstream(game) << "LanguageEnglish,English\nbase,base\n";
+    std::ofstream(skin) << "LanguageEnglish,English\nskin,skin\n";
+    EXPECT_TRUE(Downloader::FileEquals(game, game));
+    EXPECT_FALSE(Downloader::FileEquals(game, skin));
+    EXPECT_FALSE(Downloader::FileEquals(game, (project.Path() / "none.csv").string()));
+
+    Downloader::gameLocalizationsPath = game;
+    Downloader::ApplySkinLocalizations("skin.csv", project.Path().string() + "/");
+    EXPECT_EQ(ReadFile(game), ReadFile(skin));
+    Downloader::CopyFile((project.Path() / "none.csv").string(), game);
+    EXPECT_TRUE(world_.Log().HasFragment("none.csv -> "));
+    EXPECT_EQ(ReadFile(game), ReadFile(skin));
+
+    EXPECT_EQ(Downloader::customResourceLoad("NoSuchTable"), std::nullopt);
+    EXPECT_EQ(Downloader::customResourceLoad("EngineLocalization"),
+              engine::Resources::LoadText("EngineLocalization"));
+}
