@@ -86,10 +86,4 @@ BENCHMARK(BM_FrameOf10000WaitingRoutines)->Arg(10000)->Unit(benchmark::kMicrosec
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    engine::Log::SetEchoToStderr(false);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+#include "QuietMain.h"
