@@ -11,12 +11,15 @@
 #include "app/ResourceFolders.h"
 #include "app/StartScene.h"
 #include "backend/headless/HeadlessBackend.h"
+#include "backend/headless/ScreenReport.h"
 #include "backend/headless/ScriptRunner.h"
 #include "backend/sdl/OffscreenScreen.h"
 #include "backend/sdl/WindowBackend.h"
+#include "engine/AnalyticsKit.h"
 #include "engine/DataFolder.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
+#include "engine/Resources.h"
 #include "engine/ScreenCapture.h"
 #include "engine/SystemLanguage.h"
 
@@ -84,13 +87,42 @@ int RunHeadlessFrames(const CommandLine& line) {
     if (screen) {
         engine::ScreenCapture::Install(screen.get());
     }
+    // Reports also show the analytics events so far, one "event" parameter each.
+    headless::ScreenReport::SetExtra([](nlohmann::json& report) {
+        nlohmann::json events = nlohmann::json::array();
+        for (const engine::AnalyticsEvent& event : engine::AnalyticsKit::Events()) {
+            const auto it = event.parameters.find("event");
+            events.push_back(it != event.parameters.end() ? it->second : event.name);
+        }
+        report["analytics"] = events;
+    });
     StartScene(backend.GetScene());
     int status = 0;
-    if (line.script) {
-        headless::ScriptRunner runner(backend, std::filesystem::current_path());
-        if (!runner.RunFile(*line.script)) {
-            std::cerr << "merrylarks: " << *line.script << ": " << runner.Error() << "\n";
+    if (line.script || line.tour) {
+        const std::filesystem::path output =
+            line.tour ? std::filesystem::path(*line.tour) : std::filesystem::current_path();
+        headless::ScriptRunner runner(backend, output);
+        bool ran = false;
+        std::string name;
+        if (line.tour) {
+            name = "the tour";
+            const auto tour = engine::Resources::LoadText("Tour");
+            ran = tour && runner.Run(*tour);
+            if (!tour) {
+                std::cerr << "merrylarks: the tour script is missing from the resources\n";
+            }
+        } else {
+            name = *line.script;
+            ran = runner.RunFile(*line.script);
+        }
+        if (!ran) {
+            if (!runner.Error().empty()) {
+                std::cerr << "merrylarks: " << name << ": " << runner.Error() << "\n";
+            }
             status = 1;
+        } else if (line.tour) {
+            std::cout << "merrylarks: the tour's screenshots and reports are in "
+                      << std::filesystem::absolute(output).string() << "\n";
         }
     } else {
         backend.Step(line.frames);

@@ -80,6 +80,11 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
                 line.script = *v;
                 line.headless = true;
             }
+        } else if (arg == "--tour") {
+            if (auto v = value()) {
+                line.tour = *v;
+                line.headless = true;
+            }
         } else if (arg == "--screenshot") {
             if (auto v = value()) {
                 line.screenshot = *v;
@@ -113,5 +118,8 @@ std::string CommandLine::Usage() {
            "  --script FILE           run headless, driven by FILE: lines such as wait 2.5,\n"
            "                          tap Main/Menu/ButtonPlay, drag Play/Slider 0.5, key space,\n"
            "                          shot NAME.png, report FILE.json (files go to the current\n"
-           "                          folder); a bad line stops the run with its line number\n";
+           "                          folder); a bad line stops the run with its line number\n"
+           "  --tour DIR              run the app's own tour headless (every screen, a game\n"
+           "                          played, settings in each language) and write its\n"
+           "                          screenshots and reports into DIR\n";
 }

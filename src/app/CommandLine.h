@@ -17,6 +17,7 @@ struct CommandLine {
     int safeLeft = 0, safeTop = 0, safeRight = 0, safeBottom = 0;
     std::optional<std::string> screenshot;  // headless: the last frame to this PNG
     std::optional<std::string> script;      // drives a headless run (implies --headless)
+    std::optional<std::string> tour;        // runs the shipped tour into this folder
 
     // Parses argv[1..]; on a bad flag or value, `error` says what was wrong.
     static CommandLine Parse(const std::vector<std::string>& args, std::string& error);

@@ -162,10 +162,10 @@ void CompleteInit() {
 
 }  // namespace
 
-void AnalyticsKit::Init(InitDelegate onInitComplete, HideDelegate onHideUnity) {
+void AnalyticsKit::Init(InitDelegate onInitComplete, HideDelegate onHideApp) {
     KitState& state = State();
     state.onInit = std::move(onInitComplete);
-    state.onHide = std::move(onHideUnity);
+    state.onHide = std::move(onHideApp);
     state.initPending = true;
     AnalyticsKit* kit = Kit();
     if (!kit) {

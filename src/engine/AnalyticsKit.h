@@ -38,7 +38,7 @@ public:
 
     // Starts initialisation; `onInitComplete` runs on the next frame, once IsInitialized holds.
     // A second Init while one is under way replaces the callbacks.
-    static void Init(InitDelegate onInitComplete, HideDelegate onHideUnity);
+    static void Init(InitDelegate onInitComplete, HideDelegate onHideApp);
     static bool IsInitialized();
     static void ActivateApp();
     static void LogAppEvent(const std::string& name, std::optional<double> valueToSum = {},

@@ -3,11 +3,15 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/PreferenceStore.h"
 #include "engine/ResetRegistry.h"
@@ -98,4 +102,71 @@ TEST(BinaryTest, AScriptDrivesARunAndABadLineFailsIt) {
     EXPECT_EQ(bad.status, 1);
     EXPECT_NE(bad.output.find("line 2: unknown command \"wobble\""), std::string::npos)
         << bad.output;
+}
+
+// A first and a second start of the real app, driven like a person at the screen would.
+TEST(BinaryTest, AFirstAndASecondStartThroughTheScreens) {
+    testing_support::TempFolder folder;
+    const std::string dir = folder.Path().string();
+    const auto script = folder.Path() / "first.txt";
+    std::ofstream(script) << "wait 2.5\n"
+                             "report menu.json\n"
+                             "tap UI/MainMenu/Cards/ButtonImagination\n"
+                             "wait 0.5\n"
+                             "tap UI/Selection/List/View/Grid/SongEntry#3\n"
+                             "wait 0.5\n"
+                             "tap UI/Play/Player/ButtonPlay\n"
+                             "wait 10\n"
+                             "report playing.json\n"
+                             "drag UI/Play/Player/Slider 0.5\n"
+                             "wait 1\n"
+                             "report seeked.json\n"
+                             "tap UI/Play/Header/ButtonFavorite\n"
+                             "tap UI/Play/Header/ButtonBack\n"
+                             "wait 0.5\n"
+                             "tap UI/Selection/Header/ButtonBack\n"
+                             "wait 0.5\n"
+                             "tap UI/MainMenu/Footer/ButtonOptions\n"
+                             "tap UI/Settings/ButtonLanguageRU\n"
+                             "tap UI/Settings/ButtonClose\n"
+                             "wait 0.5\n"
+                             "report end.json\n";
+    const std::string common = "--data-dir '" + dir + "' --system-language German --script ";
+    const RunResult first = RunApp(common + "'" + script.string() + "'", "cd '" + dir + "' && ");
+    ASSERT_EQ(first.status, 0) << first.output;
+    const auto read = [&](const char* name) {
+        std::ifstream in(folder.Path() / name);
+        return nlohmann::json::parse(in);
+    };
+    const nlohmann::json menu = read("menu.json");
+    EXPECT_EQ(menu["preferences"]["Language"], "Latvian") << "German device: Latvian interface";
+    EXPECT_EQ(menu["screens"].back(), "MainMenu");
+
+    const nlohmann::json playing = read("playing.json");
+    EXPECT_EQ(playing["screens"].back(), "Play");
+    const std::string time = playing["timeLabel"];
+    EXPECT_EQ(time.rfind("0:10 / ", 0), 0u) << time;
+    const nlohmann::json seeked = read("seeked.json");
+    const std::string seekedTime = seeked["timeLabel"];
+    EXPECT_EQ(seekedTime.rfind("1:0", 0), 0u)
+        << "half of a track of two minutes or so: " << seekedTime;
+    std::vector<std::string> events = seeked["analytics"];
+    EXPECT_NE(std::find(events.begin(), events.end(), "PlayMenu-Imagination-3"), events.end());
+
+    const nlohmann::json end = read("end.json");
+    EXPECT_EQ(end["preferences"]["Language"], "Russian");
+    EXPECT_EQ(end["preferences"]["FavDict"], "Imagination#QuickVerseSongStory#");
+
+    // The second start finds the favourite and Russian again.
+    const auto again = folder.Path() / "second.txt";
+    std::ofstream(again) << "wait 2.5\nreport again.json\n";
+    ASSERT_EQ(RunApp(common + "'" + again.string() + "'", "cd '" + dir + "' && ").status, 0);
+    const nlohmann::json second = read("again.json");
+    EXPECT_EQ(second["preferences"]["Language"], "Russian");
+    bool count = false;
+    for (const auto& label : second["labels"]) {
+        count |=
+            label["path"] == "UI/MainMenu/Cards/ButtonFavorite/Count" && label["text"] == "1 game";
+    }
+    EXPECT_TRUE(count) << "the main menu counts the favourite";
 }

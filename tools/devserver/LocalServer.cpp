@@ -7,8 +7,8 @@ LocalServer::LocalServer(int port) {
     // server's stop until it timed out.
     http_.set_keep_alive_max_count(1);
     // Likewise a client that connected and went away before asking anything: the app's
-    // requests are pumped once a frame and ask at once.
-    http_.set_read_timeout(0, 500'000);
+    // requests are pumped once a frame and ask at once (the bound is loose for busy machines).
+    http_.set_read_timeout(3, 0);
     if (port == 0) {
         port_ = http_.bind_to_any_port("127.0.0.1");
     } else {

@@ -104,7 +104,7 @@ engine::SceneObject& AddHeader(engine::SceneObject& screen, const std::string& t
     AddSprite(back.object, "Icon", "button_back", 56, 56);
     LabelStyle title;
     title.size = kHeadingSize;
-    Place(AddLabel(header, "Title", 460, 64, titleKey, title).Owner(), 30, 8);
+    Place(AddLabel(header, "Title", 420, 64, titleKey, title).Owner(), 0, 8);
     return header;
 }
 
@@ -124,7 +124,8 @@ engine::SceneObject& AddScrollView(engine::SceneObject& parent, const std::strin
 }  // namespace
 
 void BuildListEntry(engine::SceneObject& entry) {
-    ButtonParts row = AddButton(entry, "Row", "entry_frame", 640, 104, palette::kGumption,
+    // Lists tint their entries by kind; an untinted entry keeps this soft violet.
+    ButtonParts row = AddButton(entry, "Row", "entry_frame", 640, 104, palette::kEntry,
                                 toolkit::SpriteType::Sliced);
     (void)row;
     LabelStyle title;
@@ -168,7 +169,7 @@ void BuildSelection(engine::SceneObject& ui) {
     LabelStyle count;
     count.size = kSmallSize;
     count.color = engine::Color{1, 1, 1, 0.85f};
-    Place(AddLabel(header, "Count", 300, 36, "", count).Owner(), 30, -44);
+    Place(AddLabel(header, "Count", 300, 36, "", count).Owner(), 0, -44);
 
     engine::SceneObject& list = selection.CreateChild("List");
     auto& anchor = AnchorTo(list, toolkit::Anchor::Side::Center, 0, -60);

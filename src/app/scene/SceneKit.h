@@ -24,6 +24,7 @@ inline const engine::Color kImagination = engine::Color::FromBytes(30, 171, 153)
 inline const engine::Color kEducation = engine::Color::FromBytes(11, 187, 239);
 inline const engine::Color kFavorite = engine::Color::FromBytes(236, 96, 126);
 inline const engine::Color kAccent = engine::Color::FromBytes(252, 197, 56);
+inline const engine::Color kEntry = engine::Color::FromBytes(112, 100, 190);
 inline const engine::Color kWhite = engine::Color::White();
 inline const engine::Color kShadow = engine::Color::FromBytes(30, 22, 70, 140);
 }  // namespace palette

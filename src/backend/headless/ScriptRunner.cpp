@@ -48,6 +48,53 @@ toolkit::Widget* TapWidget(engine::SceneObject& object) {
     return object.GetComponent<toolkit::Widget>();
 }
 
+// The object at `path`: names from a root down, "Name#2" being the third child of that name
+// (list entries share theirs).
+engine::SceneObject* FindByPath(engine::Scene& scene, const std::string& path) {
+    const auto split = [](const std::string& part, std::string& name) {
+        const std::size_t hash = part.rfind('#');
+        int index = 0;
+        name = part;
+        if (hash != std::string::npos) {
+            const std::string digits = part.substr(hash + 1);
+            const char* end = digits.data() + digits.size();
+            const auto [ptr, ec] = std::from_chars(digits.data(), end, index);
+            if (ec == std::errc() && ptr == end && index >= 0 && !digits.empty()) {
+                name = part.substr(0, hash);
+            } else {
+                index = 0;
+            }
+        }
+        return index;
+    };
+    std::istringstream parts(path);
+    std::string part;
+    engine::SceneObject* current = nullptr;
+    while (std::getline(parts, part, '/')) {
+        std::string name;
+        int index = split(part, name);
+        engine::SceneObject* next = nullptr;
+        if (!current) {
+            for (std::size_t i = 0; i < scene.RootCount() && !next; ++i) {
+                if (scene.Root(i).Name() == name && index-- == 0) {
+                    next = &scene.Root(i);
+                }
+            }
+        } else {
+            for (std::size_t i = 0; i < current->ChildCount() && !next; ++i) {
+                if (current->Child(i).Name() == name && index-- == 0) {
+                    next = &current->Child(i);
+                }
+            }
+        }
+        if (!next) {
+            return nullptr;
+        }
+        current = next;
+    }
+    return current;
+}
+
 }  // namespace
 
 ScriptRunner::ScriptRunner(HeadlessBackend& backend, std::filesystem::path outputFolder)
@@ -107,7 +154,7 @@ bool ScriptRunner::RunLine(const std::string& raw, int number) {
             return Fail(number, verb == "tap" ? "tap needs an object path"
                                               : "drag needs an object path and a value");
         }
-        engine::SceneObject* object = backend_.GetScene().Find(args[0]);
+        engine::SceneObject* object = FindByPath(backend_.GetScene(), args[0]);
         toolkit::Widget* widget =
             object && object->ActiveInHierarchy() ? TapWidget(*object) : nullptr;
         toolkit::UiCamera* camera = toolkit::UiCamera::Current();

@@ -8,7 +8,8 @@
 //     shot main-menu.png                save the screen
 //     report state.json                 write what a person would see (see ScreenReport)
 //
-// Object paths start at a root object's name. File names are relative to the output folder.
+// Object paths start at a root object's name; "Grid/Entry#2" is the third child named Entry.
+// File names are relative to the output folder.
 // A line that cannot be carried out is an error naming its line number; the run stops there.
 #pragma once
 
