@@ -167,6 +167,11 @@ int main(int argc, char** argv) {
     }
     UseAppResourceFolders(std::filesystem::absolute(argv[0]).parent_path());
     engine::PreferenceStore::Open(DataFolder(line));
+    if (line.language) {
+        // The stored choice decides the start language, as if the user had picked it.
+        engine::PreferenceStore::SetString("Language", *line.language);
+        engine::PreferenceStore::Save();
+    }
     // Each run's scene goes before the store closes, so what its teardown stores is saved.
     const int status = line.headless ? RunHeadlessFrames(line) : RunWindow(line);
     engine::PreferenceStore::Close();

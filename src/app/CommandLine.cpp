@@ -89,6 +89,13 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
             if (auto v = value()) {
                 line.screenshot = *v;
             }
+        } else if (arg == "--language") {
+            if (auto v = value()) {
+                if (*v != "English" && *v != "Latvian" && *v != "Russian") {
+                    error = "--language takes English, Latvian or Russian, not \"" + *v + "\"";
+                }
+                line.language = *v;
+            }
         } else if (arg == "--system-language") {
             if (auto v = value()) {
                 line.systemLanguage = *v;
@@ -111,6 +118,8 @@ std::string CommandLine::Usage() {
            "                          folder\n"
            "  --system-language NAME  pretend the device's language is NAME, a language name\n"
            "                          such as German, Latvian or Russian\n"
+           "  --language NAME         start in English, Latvian or Russian (kept as the choice)\n"
+           "  --language NAME         start in English, Latvian or Russian (kept as the choice)\n"
            "  --screen WxH            the window's size in pixels (default 720x1280)\n"
            "  --safe-area L,T,R,B     pretend the screen has a notch: insets of the safe area\n"
            "                          from the left, top, right and bottom edges, in pixels\n"

@@ -11,6 +11,7 @@ struct CommandLine {
     int frames = 180;  // headless: three seconds at 60 frames a second
     std::optional<std::string> dataDir;
     std::optional<std::string> systemLanguage;
+    std::optional<std::string> language;  // start in this interface language (and keep it)
     int screenWidth = 720;  // --screen WxH: the window's (or headless screen's) size in pixels
     int screenHeight = 1280;
     // --safe-area L,T,R,B: simulated insets of the safe area from each edge, in pixels.

@@ -13,6 +13,7 @@
 #include "app/UIFavButton.h"
 #include "app/UIMainScreen.h"
 #include "app/UIPlayMenu.h"
+#include "app/UIPreloaderScreen.h"
 #include "app/UISelectionMenu.h"
 #include "app/UISettingsScreen.h"
 #include "app/UIWebButton.h"
@@ -28,6 +29,7 @@
 #include "engine/Scene.h"
 #include "toolkit/Grid.h"
 #include "toolkit/Localize.h"
+#include "toolkit/Panel.h"
 #include "toolkit/ScrollView.h"
 #include "toolkit/Slider.h"
 
@@ -81,9 +83,21 @@ void WireEntryTemplate(SceneObject& entry) {
     item.iconBonus = On<toolkit::Sprite>(entry, "IconBonus");
 }
 
+// The overlay shown while something loads: a dimmed cover that keeps taps off the screen and a
+// spinning indicator.
+void BuildPreloader(SceneObject& root) {
+    root.AddComponent<toolkit::Panel>().SetDepth(20);
+    auto& cover =
+        AddSprite(root, "Cover", "white", 6000, 6000, engine::Color{0.1f, 0.07f, 0.2f, 0.5f});
+    cover.SetHitTarget(true);
+    auto& preloader = root.AddComponent<UIPreloaderScreen>();
+    preloader.indicator = AddSprite(root, "Indicator", "button_replay_icon_01", 120, 120);
+}
+
 }  // namespace
 
 void BuildAppScene(engine::Scene& scene) {
+    engine::Resources::RegisterTemplate(UIPreloaderScreen::kTemplatePath, BuildPreloader);
     // The sound manager outlives scene changes; it may already be there.
     if (!scene.FindObjectOfType<SoundManager>(true)) {
         auto& sound = scene.CreateRoot("Sound").AddComponent<SoundManager>();
