@@ -54,7 +54,7 @@ void BuildMainMenu(engine::SceneObject& ui) {
     Place(AddLabel(header, "Title", 400, 80, "app.title", title).Owner(), -115, 0);
 
     engine::SceneObject& cards = menu.CreateChild("Cards");
-    Place(cards, 0, -10);
+    Place(cards, 0, 15);
     const KindCard kinds[] = {
         {"ButtonGumption", "type_gumption_icon_01", "menuSelection.labelSelectedGameGumption",
          palette::kGumption},
@@ -67,9 +67,9 @@ void BuildMainMenu(engine::SceneObject& ui) {
     };
     for (int i = 0; i < 4; ++i) {
         const KindCard& kind = kinds[i];
-        ButtonParts card = AddButton(cards, kind.name, "card_frame", 310, 310, kind.color,
+        ButtonParts card = AddButton(cards, kind.name, "card_frame", 290, 290, kind.color,
                                      toolkit::SpriteType::Sliced);
-        Place(card.object, i % 2 == 0 ? -165.0f : 165.0f, i < 2 ? 165.0f : -165.0f);
+        Place(card.object, i % 2 == 0 ? -155.0f : 155.0f, i < 2 ? 155.0f : -155.0f);
         Place(AddSprite(card.object, "Icon", kind.icon, 150, 150).Owner(), 0, 45);
         LabelStyle label;
         label.size = 38;
