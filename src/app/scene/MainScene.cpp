@@ -171,17 +171,18 @@ void BuildSelection(engine::SceneObject& ui) {
     count.color = engine::Color{1, 1, 1, 0.85f};
     Place(AddLabel(header, "Count", 300, 36, "", count).Owner(), 0, -44);
 
+    // The list fills the screen below the header, whatever its shape.
+    const float listHeight = VirtualHeight() - 200;
     engine::SceneObject& list = selection.CreateChild("List");
-    auto& anchor = AnchorTo(list, toolkit::Anchor::Side::Center, 0, -60);
-    (void)anchor;
-    engine::SceneObject& view = AddScrollView(list, "View", 680, 960);
+    AnchorTo(list, toolkit::Anchor::Side::Top, 0, -(180 + listHeight / 2));
+    engine::SceneObject& view = AddScrollView(list, "View", 680, listHeight);
     auto& grid = view.CreateChild("Grid").AddComponent<toolkit::Grid>();
     grid.arrangement = toolkit::Grid::Arrangement::Vertical;
     grid.cellWidth = 660;
     grid.cellHeight = 118;
     grid.maxPerLine = 0;
     grid.pivot = toolkit::Pivot::Top;
-    Place(grid.Owner(), 0, 420);
+    Place(grid.Owner(), 0, listHeight / 2 - 10);
     LabelStyle empty;
     empty.size = kBodySize;
     empty.overflow = toolkit::Overflow::ShrinkContent;
@@ -196,24 +197,26 @@ void BuildPlay(engine::SceneObject& ui) {
     ButtonParts fav = AddButton(header, "ButtonFavorite", "fav-icon0", 88, 88, palette::kWhite);
     Place(fav.object, 290, 0);
 
-    engine::SceneObject& text = AddScrollView(play, "TextView", 660, 640);
-    AnchorTo(text, toolkit::Anchor::Side::Top, 0, -480);
+    // The text fills what the header and the player leave.
+    const float textHeight = std::max(200.0f, VirtualHeight() - 180 - 420);
+    engine::SceneObject& text = AddScrollView(play, "TextView", 660, textHeight);
+    AnchorTo(text, toolkit::Anchor::Side::Top, 0, -(170 + textHeight / 2));
     LabelStyle body;
     body.size = kBodySize;
     body.alignment = toolkit::TextAlignment::Left;
     body.overflow = toolkit::Overflow::ResizeHeight;
     body.pivot = toolkit::Pivot::Top;
     body.shadow = false;
-    Place(AddLabel(text, "Text", 620, 600, "", body).Owner(), 0, 310);
+    Place(AddLabel(text, "Text", 620, 600, "", body).Owner(), 0, textHeight / 2 - 10);
 
-    engine::SceneObject& next = AddScrollView(play, "NextView", 680, 640);
-    AnchorTo(next, toolkit::Anchor::Side::Top, 0, -480);
+    engine::SceneObject& next = AddScrollView(play, "NextView", 680, textHeight);
+    AnchorTo(next, toolkit::Anchor::Side::Top, 0, -(170 + textHeight / 2));
     auto& grid = next.CreateChild("Grid").AddComponent<toolkit::Grid>();
     grid.arrangement = toolkit::Grid::Arrangement::Vertical;
     grid.cellWidth = 660;
     grid.cellHeight = 118;
     grid.pivot = toolkit::Pivot::Top;
-    Place(grid.Owner(), 0, 310);
+    Place(grid.Owner(), 0, textHeight / 2 - 10);
     next.SetActive(false);
 
     engine::SceneObject& player = play.CreateChild("Player");

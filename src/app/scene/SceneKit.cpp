@@ -1,10 +1,21 @@
 #include "app/scene/SceneKit.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "engine/Platform.h"
+#include "toolkit/Root.h"
 
 #include "toolkit/Localize.h"
 
 namespace scene {
+
+float VirtualHeight() {
+    const auto& facts = engine::Platform::Current().Facts();
+    const float w = static_cast<float>(std::max(1, facts.screenWidth));
+    const float h = static_cast<float>(std::max(1, facts.screenHeight));
+    return w / h >= 1.0f ? toolkit::Root::kWideHeight : toolkit::Root::kTallWidth * h / w;
+}
 
 std::shared_ptr<toolkit::Atlas> MainAtlas() {
     return toolkit::Atlas::Load("ui/Main");

@@ -40,6 +40,9 @@ std::shared_ptr<toolkit::Atlas> MainAtlas();
 
 engine::SceneObject& Place(engine::SceneObject& object, float x, float y);
 
+// The height of the interface's virtual space on the current screen (as the UI root sees it).
+float VirtualHeight();
+
 // A sprite of the atlas, `width` x `height`, tinted.
 toolkit::Sprite& AddSprite(engine::SceneObject& parent, const std::string& name,
                            const std::string& sprite, float width, float height,
