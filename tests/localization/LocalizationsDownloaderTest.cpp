@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -91,8 +93,12 @@ TEST_F(LocalizationsDownloaderTest, FreshTablesTakeOverWhileKeysTheSheetLacksKee
     Downloader::gameLocalizationsPath = (project.Path() / "Localization.csv").string();
     Downloader::engineLocalizationPath = (project.Path() / "EngineLocalization.csv").string();
     Download();
-    EXPECT_EQ(sheet_.Requests(),
-              (std::vector<std::string>{ExportTarget("0"), ExportTarget("1405628397")}));
+    // Both tables are asked for; the two requests run side by side, so either may arrive first.
+    std::vector<std::string> asked = sheet_.Requests();
+    std::sort(asked.begin(), asked.end());
+    std::vector<std::string> expected{ExportTarget("0"), ExportTarget("1405628397")};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(asked, expected);
     EXPECT_EQ(Downloader::documentId.size(), 44u);
     EXPECT_EQ(LocalizationTable::Get("menuStart.tagline"), "Fresh tagline");
     EXPECT_EQ(LocalizationTable::Get("UnknownNick"), "Guest");
