@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/ClickPlayer.h"
+#include "app/EmptyListHint.h"
 #include "app/KeyboardShortcuts.h"
 #include "app/MusicPlayer.h"
 #include "app/ObjectState.h"
@@ -167,6 +168,9 @@ void BuildAppScene(engine::Scene& scene) {
     selection._selectionMenuSelectGameCountLabel =
         On<toolkit::Label>(selectionObject, "Header/Count");
     selection._icon = On<toolkit::Sprite>(selectionObject, "Header/Icon");
+    auto& hint = At(selectionObject, "List").AddComponent<EmptyListHint>();
+    hint.grid = selection._uiGrid;
+    hint.hint = At(selectionObject, "List/LabelEmpty");
     Bind(ButtonAt(selectionObject, "Header/ButtonBack"),
          on(&UIMainScreen::OnBtnClickBackToMainMenu));
 
