@@ -206,34 +206,27 @@ void Mixer::Seek(ChannelId channel, std::int64_t frame) {
     Send(std::move(command));
 }
 
-void Mixer::SetGain(ChannelId channel, float gain) {
+void Mixer::SendSetting(ChannelId channel, int kind, float value, bool flag) {
     if (Find(channel)) {
         Command command;
-        command.kind = Command::Kind::Gain;
+        command.kind = static_cast<Command::Kind>(kind);
         command.channel = channel;
-        command.value = gain;
+        command.value = value;
+        command.flag = flag;
         Send(std::move(command));
     }
+}
+
+void Mixer::SetGain(ChannelId channel, float gain) {
+    SendSetting(channel, static_cast<int>(Command::Kind::Gain), gain, false);
 }
 
 void Mixer::SetLoop(ChannelId channel, bool loop) {
-    if (Find(channel)) {
-        Command command;
-        command.kind = Command::Kind::Loop;
-        command.channel = channel;
-        command.flag = loop;
-        Send(std::move(command));
-    }
+    SendSetting(channel, static_cast<int>(Command::Kind::Loop), 0, loop);
 }
 
 void Mixer::SetIgnoreListener(ChannelId channel, bool ignore) {
-    if (Find(channel)) {
-        Command command;
-        command.kind = Command::Kind::IgnoreListener;
-        command.channel = channel;
-        command.flag = ignore;
-        Send(std::move(command));
-    }
+    SendSetting(channel, static_cast<int>(Command::Kind::IgnoreListener), 0, ignore);
 }
 
 void Mixer::PlayOneShot(ChannelId channel, std::shared_ptr<const AudioClip> clip, float gain) {

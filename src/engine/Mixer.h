@@ -97,6 +97,8 @@ private:
 
     // Main thread.
     void Send(Command command);
+    // A gain, loop or listener setting for a channel that exists (`kind` is a Command::Kind).
+    void SendSetting(ChannelId channel, int kind, float value, bool flag);
     MainChannel* Find(ChannelId channel);
 
     // Rendering thread.

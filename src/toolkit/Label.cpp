@@ -19,7 +19,9 @@ void Offset(GeometryQuad& quad, float dx, float dy) {
 
 }  // namespace
 
-Label::Label() { SetSize(200, 40); }
+Label::Label() {
+    SetSize(200, 40);
+}
 
 void Label::SetText(const std::string& text) {
     if (text != text_) {
@@ -120,8 +122,10 @@ float Label::CurrentPixelScale() const {
 }
 
 bool Label::GeometryStale() const {
-    const std::shared_ptr<Font>& font = font_ ? font_ : Font::Default();
-    return font && (CurrentPixelScale() != laidOutScale_ || font->Generation() != laidOutGeneration_);
+    // Asked every frame: look at the font the last layout used rather than finding it again.
+    const Font* font = laidOutFont_.get();
+    return font &&
+           (CurrentPixelScale() != laidOutScale_ || font->Generation() != laidOutGeneration_);
 }
 
 TextLayoutResult Label::Layout(int fontSize, float pixelScale) const {
@@ -137,10 +141,11 @@ TextLayoutResult Label::Layout(int fontSize, float pixelScale) const {
     const std::shared_ptr<Font>& font = font_ ? font_ : Font::Default();
     if (overflow_ == Overflow::ClampContent) {
         // As many lines as the height holds.
-        const float lineHeight = font->LineHeight(std::max(1, static_cast<int>(
-                                     std::lround(fontSize * pixelScale)))) / pixelScale;
-        const int fitting =
-            std::max(0, static_cast<int>((Height() + spacingY_ + kFitSlack) / (lineHeight + spacingY_)));
+        const float lineHeight =
+            font->LineHeight(std::max(1, static_cast<int>(std::lround(fontSize * pixelScale)))) /
+            pixelScale;
+        const int fitting = std::max(
+            0, static_cast<int>((Height() + spacingY_ + kFitSlack) / (lineHeight + spacingY_)));
         style.maxLines = style.maxLines > 0 ? std::min(style.maxLines, fitting) : fitting;
         if (style.maxLines == 0) {
             return {};
@@ -224,7 +229,7 @@ void Label::OnFill(WidgetGeometry& geometry) {
                 break;
             case LabelEffect::Outline8:
                 offsets = {{dx, dy}, {-dx, dy}, {dx, -dy}, {-dx, -dy},
-                           {0, dy}, {0, -dy}, {dx, 0},   {-dx, 0}};
+                           {0, dy},  {0, -dy},  {dx, 0},   {-dx, 0}};
                 break;
             case LabelEffect::None:
                 break;
@@ -252,6 +257,7 @@ void Label::OnFill(WidgetGeometry& geometry) {
     finalFontSize_ = size;
     laidOutScale_ = scale;
     laidOutGeneration_ = font->Generation();
+    laidOutFont_ = font;
 }
 
 }  // namespace toolkit

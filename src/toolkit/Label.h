@@ -102,6 +102,7 @@ private:
     int finalFontSize_ = 0;
     float laidOutScale_ = 0;
     std::uint64_t laidOutGeneration_ = 0;
+    std::shared_ptr<Font> laidOutFont_;
 };
 
 }  // namespace toolkit
