@@ -1,6 +1,7 @@
 // merrylarks: reads the command line, picks a backend, builds the start scene and runs it.
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -22,6 +23,8 @@
 #include "engine/Resources.h"
 #include "engine/ScreenCapture.h"
 #include "engine/SystemLanguage.h"
+#include "engine/WebRequest.h"
+#include "localization/LocalizationsDownloader.h"
 
 namespace {
 
@@ -102,6 +105,8 @@ int RunHeadlessFrames(const CommandLine& line) {
         const std::filesystem::path output =
             line.tour ? std::filesystem::path(*line.tour) : std::filesystem::current_path();
         headless::ScriptRunner runner(backend, output);
+        runner.SetBusyCheck(
+            [] { return engine::WebRequest::InFlight() > 0 || LocalizationsDownloader::Busy(); });
         bool ran = false;
         std::string name;
         if (line.tour) {
@@ -131,6 +136,42 @@ int RunHeadlessFrames(const CommandLine& line) {
         status = 1;
     }
     engine::ScreenCapture::Install(nullptr);
+    return status;
+}
+
+// The translator's run: both tables from the spreadsheet into the project's files, as the
+// authoring tools would fetch them. No scene; frames only pump the downloads.
+int RunAuthoring() {
+    if (!std::filesystem::is_regular_file(LocalizationsDownloader::gameLocalizationsPath)) {
+        std::cerr << "merrylarks: --authoring runs in the project's root folder; there is no "
+                  << LocalizationsDownloader::gameLocalizationsPath << " here\n";
+        return 2;
+    }
+    headless::HeadlessBackend backend;
+    backend.Facts().authoring = true;
+    backend.Facts().playing = false;
+    LocalizationsDownloader::RedownloadLocalizationsOnlyToCacheAndResources();
+    // Each request ends by its own time limit; the margin only guards against a stuck queue.
+    const auto deadline =
+        std::chrono::steady_clock::now() +
+        std::chrono::seconds(static_cast<int>(engine::WebRequest::Limits().totalSeconds + 10));
+    while (LocalizationsDownloader::Busy() && std::chrono::steady_clock::now() < deadline) {
+        backend.Step();
+        engine::WebRequest::WaitForActivity(10);
+    }
+    int status = 0;
+    for (const auto& [table, file] : {std::pair{LocalizationsDownloader::kGameCacheKey,
+                                                LocalizationsDownloader::gameLocalizationsPath},
+                                      std::pair{LocalizationsDownloader::kEngineCacheKey,
+                                                LocalizationsDownloader::engineLocalizationPath}}) {
+        if (LocalizationsDownloader::HasInOperationalMemory(table)) {
+            std::cout << "merrylarks: " << table << " fetched into " << file << "\n";
+        } else {
+            std::cerr << "merrylarks: " << table << " was not fetched; " << file
+                      << " is unchanged (see the log above)\n";
+            status = 1;
+        }
+    }
     return status;
 }
 
@@ -165,6 +206,10 @@ int main(int argc, char** argv) {
         std::cout << CommandLine::Usage();
         return 0;
     }
+    if (line.sheetHost && !LocalizationsDownloader::SetSheetHost(*line.sheetHost)) {
+        std::cerr << "merrylarks: --sheet-host needs an http:// or https:// address\n";
+        return 2;
+    }
     UseAppResourceFolders(std::filesystem::absolute(argv[0]).parent_path());
     engine::PreferenceStore::Open(DataFolder(line));
     if (line.language) {
@@ -173,7 +218,9 @@ int main(int argc, char** argv) {
         engine::PreferenceStore::Save();
     }
     // Each run's scene goes before the store closes, so what its teardown stores is saved.
-    const int status = line.headless ? RunHeadlessFrames(line) : RunWindow(line);
+    const int status = line.authoring  ? RunAuthoring()
+                       : line.headless ? RunHeadlessFrames(line)
+                                       : RunWindow(line);
     engine::PreferenceStore::Close();
     SDL_Quit();
     return status;

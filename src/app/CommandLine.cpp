@@ -96,6 +96,16 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
                 }
                 line.language = *v;
             }
+        } else if (arg == "--sheet-host") {
+            if (auto v = value()) {
+                if (!v->starts_with("http://") && !v->starts_with("https://")) {
+                    error = "--sheet-host needs an http:// or https:// address, not \"" + *v + "\"";
+                }
+                line.sheetHost = *v;
+            }
+        } else if (arg == "--authoring") {
+            line.authoring = true;
+            line.headless = true;
         } else if (arg == "--system-language") {
             if (auto v = value()) {
                 line.systemLanguage = *v;
@@ -119,16 +129,22 @@ std::string CommandLine::Usage() {
            "  --system-language NAME  pretend the device's language is NAME, a language name\n"
            "                          such as German, Latvian or Russian\n"
            "  --language NAME         start in English, Latvian or Russian (kept as the choice)\n"
-           "  --language NAME         start in English, Latvian or Russian (kept as the choice)\n"
            "  --screen WxH            the window's size in pixels (default 720x1280)\n"
            "  --safe-area L,T,R,B     pretend the screen has a notch: insets of the safe area\n"
            "                          from the left, top, right and bottom edges, in pixels\n"
            "  --screenshot FILE.png   with --headless: save the last frame as a PNG picture\n"
            "  --script FILE           run headless, driven by FILE: lines such as wait 2.5,\n"
            "                          tap Main/Menu/ButtonPlay, drag Play/Slider 0.5, key space,\n"
-           "                          shot NAME.png, report FILE.json (files go to the current\n"
+           "                          settle (until the downloads are through), shot NAME.png,\n"
+           "                          report FILE.json (files go to the current\n"
            "                          folder); a bad line stops the run with its line number\n"
            "  --tour DIR              run the app's own tour headless (every screen, a game\n"
            "                          played, settings in each language) and write its\n"
-           "                          screenshots and reports into DIR\n";
+           "                          screenshots and reports into DIR\n"
+           "  --sheet-host URL        fetch the localization tables from URL (such as\n"
+           "                          http://127.0.0.1:8765 of tools/dev-server) instead of\n"
+           "                          the published spreadsheet\n"
+           "  --authoring             run in the project's root folder: fetch both tables\n"
+           "                          into Assets/Resources/*.csv, then exit (1 when a table\n"
+           "                          could not be fetched)\n";
 }

@@ -19,6 +19,11 @@ struct CommandLine {
     std::optional<std::string> screenshot;  // headless: the last frame to this PNG
     std::optional<std::string> script;      // drives a headless run (implies --headless)
     std::optional<std::string> tour;        // runs the shipped tour into this folder
+    // Fetch the localization tables from this http(s) server instead of the spreadsheet's.
+    std::optional<std::string> sheetHost;
+    // Authoring mode: fetch both tables into the project's files, then exit (implies
+    // --headless).
+    bool authoring = false;
 
     // Parses argv[1..]; on a bad flag or value, `error` says what was wrong.
     static CommandLine Parse(const std::vector<std::string>& args, std::string& error);

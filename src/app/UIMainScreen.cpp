@@ -2,7 +2,6 @@
 
 #include "app/MusicPlayer.h"
 #include "app/Session.h"
-#include "app/StartLanguage.h"
 #include "app/UICreditsMenu.h"
 #include "app/UIFavButton.h"
 #include "app/UIPlayMenu.h"
@@ -16,6 +15,7 @@
 #include "engine/Log.h"
 #include "engine/ResetRegistry.h"
 #include "engine/Time.h"
+#include "localization/CustomLocalization.h"
 #include "toolkit/Label.h"
 #include "toolkit/LocalizationTable.h"
 
@@ -37,7 +37,7 @@ void UIMainScreen::Awake() {
         Config::Init();
     }
     FavManager::Initialization();
-    toolkit::LocalizationTable::SetLanguage(ChooseStartLanguage());
+    toolkit::LocalizationTable::SetLanguage(CustomLocalization::DetectLanguage({}));
     DisableAllScreens();
     CallAfter(welcomeScreenDelay, [this] { OnBtnClickToWelcomeMenu(); });
     if (menuStart) {

@@ -392,4 +392,13 @@ void WebRequest::Pump() {
     }
 }
 
+void WebRequest::WaitForActivity(int milliseconds) {
+    PumpState& s = S();
+    if (s.inFlight.empty() || milliseconds <= 0) {
+        return;
+    }
+    int ready = 0;
+    curl_multi_poll(s.multi, nullptr, 0, milliseconds, &ready);
+}
+
 }  // namespace engine

@@ -70,6 +70,10 @@ public:
     // Moves every running transfer as far as the sockets allow. The frame loop calls this at
     // its WebPump stage; code without a frame loop may call it itself.
     static void Pump();
+    // Blocks until a running transfer's socket has something to do, or `milliseconds` have
+    // passed; returns at once when nothing runs. For runs without a screen that wait on the
+    // network and have no frame rate to keep.
+    static void WaitForActivity(int milliseconds);
 
     // The state of one transfer (defined with the pump).
     struct Transfer;

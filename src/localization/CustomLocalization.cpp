@@ -119,6 +119,10 @@ std::string CustomLocalization::DetectLanguage(const std::vector<std::string>& /
             return device;
         }
     }
+    // The app's own first language, then what the setup and the tables offer.
+    if (Usable(Config::allowedLanguages.front())) {
+        return Config::allowedLanguages.front();
+    }
     const LanguageSetup& setup = The::languageSetup();
     return setup.GetAllowedLanguagesCount() <= 0 ? setup.GetFirstKnownCsvLanguage()
                                                  : setup.GetFirstAllowedLanguageString();

@@ -7,7 +7,8 @@
 //   1. the launch address's "language" argument (percent-escapes decoded),
 //   2. the language the user chose before (the stored "Language"),
 //   3. the device language, as a default only;
-// then the first allowed language (the first table language when none is allowed).
+// then the app's first language (Latvian), else the first allowed language, else the first
+// table language. The main screen starts with the same choice, so there is one rule.
 // A choice is usable when the tables have its column and it is one of the app's own
 // languages (Latvian, Russian, English) or an allowed one; anything else falls through to the
 // next choice, so a stored Latvian survives every restart.

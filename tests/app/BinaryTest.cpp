@@ -1,11 +1,7 @@
 // The real merrylarks binary, run headless as a person or a script would.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,33 +11,11 @@
 
 #include "engine/PreferenceStore.h"
 #include "engine/ResetRegistry.h"
+#include "support/AppProcess.h"
 #include "support/TempFolder.h"
 
-namespace {
-
-struct RunResult {
-    int status = -1;
-    std::string output;  // stdout and stderr together
-};
-
-// Runs the binary with `arguments`; `prefix` goes before it (an `env` call, say).
-RunResult RunApp(const std::string& arguments, const std::string& prefix = "") {
-    RunResult result;
-    const std::string command = prefix + MERRYLARKS_BINARY + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        return result;
-    }
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) {
-        result.output += buffer.data();
-    }
-    const int raw = pclose(pipe);
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return result;
-}
-
-}  // namespace
+using testing_support::RunApp;
+using testing_support::RunResult;
 
 TEST(BinaryTest, HeadlessRunStoresTheStartLanguage) {
     engine::ResetRegistry::ResetAll();
@@ -70,13 +44,20 @@ TEST(BinaryTest, HeadlessRunStoresTheStartLanguage) {
 TEST(BinaryTest, CommandLineSaysWhatItTakes) {
     const RunResult help = RunApp("--help");
     EXPECT_EQ(help.status, 0);
-    for (const char* flag : {"--headless", "--frames", "--data-dir", "--system-language"}) {
+    for (const char* flag : {"--headless", "--frames", "--data-dir", "--system-language",
+                             "--sheet-host", "--authoring"}) {
         EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
     }
 
     const RunResult unknown = RunApp("--fly");
     EXPECT_EQ(unknown.status, 2);
     EXPECT_NE(unknown.output.find("unknown option --fly"), std::string::npos);
+
+    const RunResult badHost = RunApp("--headless --sheet-host ftp://127.0.0.1/");
+    EXPECT_EQ(badHost.status, 2);
+    EXPECT_NE(badHost.output.find("--sheet-host needs an http:// or https:// address"),
+              std::string::npos)
+        << badHost.output;
 
     const RunResult badFrames = RunApp("--headless --frames lots");
     EXPECT_EQ(badFrames.status, 2);

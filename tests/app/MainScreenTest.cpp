@@ -80,7 +80,7 @@ TEST(MainScreenStartTest, ChoosesTheInterfaceLanguageAndCountsTheStoredFavourite
         {"French", engine::SystemLanguage::Russian,
          "Imagination#WhatIf#GameQuestions#:Gumption#TheSilentGame#HowMuchWas#:Education#"
          "RiddleWords#",
-         "Latvian", "5 games"},
+         "Russian", "5 games"},
         // Stored favourites the app never writes: start-up goes on with what reads.
         {nullptr, engine::SystemLanguage::English, "Nonsense#WhatIf#:Gumption#NoSuchGame#",
          "English", "0 games"},

@@ -20,9 +20,9 @@ TEST(StartupTest, ChoosesTheStartLanguage) {
         {nullptr, engine::SystemLanguage::English, "English"},
         {nullptr, engine::SystemLanguage::Unknown, "Latvian"},
         {"Russian", engine::SystemLanguage::English, "Russian"},
-        {"French", engine::SystemLanguage::English, "Latvian"},
+        {"French", engine::SystemLanguage::English, "English"},
         {"", engine::SystemLanguage::English, "English"},
-        {"latvian", engine::SystemLanguage::Russian, "Latvian"},
+        {"latvian", engine::SystemLanguage::Russian, "Russian"},
     };
     for (const Case& c : cases) {
         testing_support::HeadlessWorld world;

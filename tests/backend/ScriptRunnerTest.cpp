@@ -11,6 +11,7 @@
 #include "engine/Input.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Scene.h"
+#include "engine/Time.h"
 #include "support/HeadlessWorld.h"
 #include "toolkit/Button.h"
 #include "toolkit/Label.h"
@@ -111,9 +112,23 @@ TEST_F(ScriptRunnerTest, ABadLineStopsTheRunWithItsNumber) {
                           Case{"wait soon\n", "line 1: wait needs a number of seconds"},
                           Case{"drag UI/Menu/Slider 2\n", "line 1: drag needs a value from 0 to 1"},
                           Case{"key hyperspace\n", "line 1: key needs a key name"},
-                          Case{"report ../../escape.json\n", "line 1: report needs a file name"}}) {
+                          Case{"report ../../escape.json\n", "line 1: report needs a file name"},
+                          Case{"settle soon\n", "line 1: settle takes at most a number"}}) {
         EXPECT_FALSE(runner.Run(c.script)) << c.script;
         EXPECT_EQ(runner.Error().rfind(c.error, 0), 0u) << runner.Error();
     }
     EXPECT_EQ(clicks, 0);
+}
+
+// "settle" runs frames until nothing is busy, and gives up at its real-time limit.
+TEST_F(ScriptRunnerTest, SettleRunsFramesUntilNothingIsBusy) {
+    int busyFrames = 3;
+    runner.SetBusyCheck([&] { return busyFrames-- > 0; });
+    const auto before = engine::Time::FrameCount();
+    ASSERT_TRUE(runner.Run("settle\n")) << runner.Error();
+    EXPECT_EQ(engine::Time::FrameCount() - before, 4) << "one frame, then one per busy check";
+
+    runner.SetBusyCheck([] { return true; });
+    EXPECT_FALSE(runner.Run("wait 0\nsettle 0\n"));
+    EXPECT_EQ(runner.Error(), "line 2: the downloads were not through in time");
 }

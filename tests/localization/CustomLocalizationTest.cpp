@@ -35,7 +35,7 @@ struct Choice {
 }  // namespace
 
 // With the app's tables (English, Latvian, Russian): the launch argument, then the stored
-// choice, then the device language, each only when usable.
+// choice, then the device language, each only when usable, then the app's first language.
 TEST(CustomLocalizationDetectTest, TheFirstUsableChoiceWins) {
     const std::string notFound = "Exception - detected language not found in list: ";
     const std::vector<Choice> choices = {
@@ -44,11 +44,11 @@ TEST(CustomLocalizationDetectTest, TheFirstUsableChoiceWins) {
         {SystemLanguage::Latvian, "", "", "Latvian"},
         {SystemLanguage::English, "Russian", "", "Russian"},
         {SystemLanguage::Russian, "Latvian", "", "Latvian"},
-        {SystemLanguage::German, "", "", "English"},
-        {SystemLanguage::Italian, "", "", "English",
+        {SystemLanguage::German, "", "", "Latvian"},
+        {SystemLanguage::Italian, "", "", "Latvian",
          "Exception - not existing Application.systemLanguage: Italian Requested value "
          "'Italian' was not found."},
-        {SystemLanguage::Unknown, "", "", "English",
+        {SystemLanguage::Unknown, "", "", "Latvian",
          "Exception - not existing Application.systemLanguage: Unknown Requested value "
          "'Unknown' was not found."},
         {SystemLanguage::English, "Klingon", "", "English",

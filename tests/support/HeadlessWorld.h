@@ -1,6 +1,6 @@
 // HeadlessWorld: a whole engine world for a test: clean static state, the headless backend on
 // a virtual clock, the app's resource folders, a preference store in a temporary folder, and
-// the log captured.
+// the log captured. Table downloads go to a closed port on 127.0.0.1 unless a test says otherwise.
 //
 //     HeadlessWorld world;
 //     auto& root = world.GetScene().CreateRoot("Root");

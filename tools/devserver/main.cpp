@@ -64,8 +64,11 @@ int main(int argc, char** argv) {
     httplib::Server server;
     sheet.Install(server);
     server.set_logger([&sheet](const httplib::Request& request, const httplib::Response& response) {
-        std::cout << request.method << " " << request.path << " -> " << response.status
-                  << std::endl;
+        std::cout << request.method << " " << request.path;
+        if (request.has_param("gid")) {
+            std::cout << " (tab " << request.get_param_value("gid") << ")";
+        }
+        std::cout << " -> " << response.status << std::endl;
     });
     std::cout << "Serving document " << document << " on http://127.0.0.1:" << port
               << "\nPoint the app at it with --sheet-host http://127.0.0.1:" << port << std::endl;

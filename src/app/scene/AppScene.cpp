@@ -28,6 +28,7 @@
 #include "engine/Log.h"
 #include "engine/ObjectTemplate.h"
 #include "engine/Scene.h"
+#include "localization/CustomLocalization.h"
 #include "toolkit/Grid.h"
 #include "toolkit/Localize.h"
 #include "toolkit/Panel.h"
@@ -279,6 +280,9 @@ void BuildAppScene(engine::Scene& scene) {
     // label asks for a text, and hides the screens before they wake.
     scene.AddRoot(std::move(controllerObject));
     scene.AddRoot(std::move(ui));
+    // Binds the table to the language setup and fetches the published tables at the first
+    // frame.
+    scene.CreateRoot("_Loc").AddComponent<CustomLocalization>();
 }
 
 }  // namespace scene

@@ -1,6 +1,7 @@
 #include "backend/headless/ScriptRunner.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/ScreenCapture.h"
+#include "engine/WebRequest.h"
 #include "toolkit/Root.h"
 #include "toolkit/UiCamera.h"
 #include "toolkit/Widget.h"
@@ -98,7 +100,9 @@ engine::SceneObject* FindByPath(engine::Scene& scene, const std::string& path) {
 }  // namespace
 
 ScriptRunner::ScriptRunner(HeadlessBackend& backend, std::filesystem::path outputFolder)
-    : backend_(backend), output_(std::move(outputFolder)) {}
+    : backend_(backend),
+      output_(std::move(outputFolder)),
+      busy_([] { return engine::WebRequest::InFlight() > 0; }) {}
 
 bool ScriptRunner::Fail(int number, const std::string& why) {
     error_ = "line " + std::to_string(number) + ": " + why;
@@ -147,6 +151,28 @@ bool ScriptRunner::RunLine(const std::string& raw, int number) {
             return Fail(number, "wait needs a number of seconds from 0 to 3600");
         }
         backend_.Advance(seconds);
+        return true;
+    }
+    if (verb == "settle") {
+        // Every request ends by its own time limit, so waiting longer means something is stuck.
+        double seconds = engine::WebRequest::Limits().totalSeconds + 10;
+        if (args.size() > 1 ||
+            (need(1) && (!ParseNumber(args[0], seconds) || seconds < 0 || seconds > 3600))) {
+            return Fail(number, "settle takes at most a number of seconds from 0 to 3600");
+        }
+        const auto deadline = std::chrono::steady_clock::now() +
+                              std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                  std::chrono::duration<double>(seconds));
+        // One frame at least: what starts at a component's first frame starts then.
+        backend_.Step();
+        while (busy_ && busy_()) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                return Fail(number, "the downloads were not through in time");
+            }
+            // Waiting on the sockets rather than spinning frames.
+            engine::WebRequest::WaitForActivity(10);
+            backend_.Step();
+        }
         return true;
     }
     if (verb == "tap" || verb == "drag") {

@@ -2,6 +2,10 @@
 //
 //     # comments and blank lines are skipped
 //     wait 2.5                          run frames for 2.5 s of virtual time
+//     settle                            run frames until the downloads are through (virtual
+//                                       time goes on a frame at a time meanwhile); fails
+//                                       when they are not through 10 s of real time past
+//                                       the request time limit, or after "settle SECONDS"
 //     tap Main/Menu/ButtonImagination   press and release on that object's widget
 //     drag Play/Slider 0.5              drag the slider on that object to a value
 //     key space                         press and release a key (see KeyCodeFromName)
@@ -14,6 +18,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +34,8 @@ public:
     bool Run(const std::string& script);
     bool RunFile(const std::filesystem::path& file);
     const std::string& Error() const { return error_; }
+    // What "settle" waits for; by default, web requests in flight.
+    void SetBusyCheck(std::function<bool()> busy) { busy_ = std::move(busy); }
 
 private:
     bool RunLine(const std::string& line, int number);
@@ -37,6 +44,7 @@ private:
     HeadlessBackend& backend_;
     std::filesystem::path output_;
     std::string error_;
+    std::function<bool()> busy_;
 };
 
 }  // namespace headless
