@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/GetWWW.h"
 #include "app/CommandLine.h"
 #include "app/ResourceFolders.h"
 #include "app/StartScene.h"
@@ -15,6 +16,7 @@
 #include "backend/headless/ScreenReport.h"
 #include "backend/headless/ScriptRunner.h"
 #include "backend/sdl/OffscreenScreen.h"
+#include "backend/sdl/PictureDecoder.h"
 #include "backend/sdl/WindowBackend.h"
 #include "engine/AnalyticsKit.h"
 #include "engine/DataFolder.h"
@@ -211,6 +213,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     UseAppResourceFolders(std::filesystem::absolute(argv[0]).parent_path());
+    GetWWW::SetImageDecoder(sdl::DecodePicture);
     engine::PreferenceStore::Open(DataFolder(line));
     if (line.language) {
         // The stored choice decides the start language, as if the user had picked it.

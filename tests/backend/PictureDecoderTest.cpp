@@ -1,0 +1,83 @@
+// Pictures from memory: real PNG and JPEG files decode; anything else, or a picture that claims
+// a huge size, answers none without decoding.
+#include "backend/sdl/PictureDecoder.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "support/TempFolder.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A 3 x 2 picture: red, green, blue over white, half-transparent black, transparent.
+constexpr std::uint8_t kPixels[] = {255, 0,   0,   255, 0, 255, 0, 255, 0, 0, 255, 255,
+                                    255, 255, 255, 255, 0, 0,   0, 128, 0, 0, 0,   0};
+
+// The picture saved by SDL_image as PNG or JPEG, as the bytes of the file.
+Bytes Encode(bool png) {
+    testing_support::TempFolder folder;
+    const std::string file = (folder.Path() / (png ? "p.png" : "p.jpg")).string();
+    std::vector<std::uint8_t> pixels(std::begin(kPixels), std::end(kPixels));
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), 3, 2, 32, 12, SDL_PIXELFORMAT_RGBA32);
+    const int saved =
+        png ? IMG_SavePNG(surface, file.c_str()) : IMG_SaveJPG(surface, file.c_str(), 90);
+    SDL_FreeSurface(surface);
+    EXPECT_EQ(saved, 0) << IMG_GetError();
+    std::ifstream in(file, std::ios::binary);
+    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+TEST(PictureDecoderTest, APngKeepsEveryPixelAndAJpegItsSize) {
+    const auto png = sdl::DecodePicture(Encode(true));
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(png->Width(), 3);
+    EXPECT_EQ(png->Height(), 2);
+    EXPECT_EQ(png->Pixels(), Bytes(std::begin(kPixels), std::end(kPixels)));
+
+    const auto jpeg = sdl::DecodePicture(Encode(false));
+    ASSERT_NE(jpeg, nullptr);
+    EXPECT_EQ(jpeg->Width(), 3);
+    EXPECT_EQ(jpeg->Height(), 2);
+}
+
+TEST(PictureDecoderTest, WhatIsNoWholePictureAnswersNone) {
+    const Bytes png = Encode(true);
+    const Bytes jpeg = Encode(false);
+    // The PNG's header, rewritten to claim a picture of 100,000 x 100,000 pixels.
+    Bytes huge = png;
+    for (int i : {16, 20}) {
+        huge[i] = 0x00;
+        huge[i + 1] = 0x01;
+        huge[i + 2] = 0x86;
+        huge[i + 3] = 0xA0;
+    }
+    const std::string html = "<!DOCTYPE html><html><body>Not found</body></html>";
+    const std::string gif = "GIF89a\x01\x00\x01\x00\x00\x00\x00;";
+    struct Case {
+        const char* what;
+        Bytes bytes;
+    };
+    const Case cases[] = {
+        {"nothing", {}},
+        {"a web page", Bytes(html.begin(), html.end())},
+        {"a GIF", Bytes(gif.begin(), gif.end())},
+        {"a PNG cut after its header", Bytes(png.begin(), png.begin() + 40)},
+        {"a PNG that claims a huge size", huge},
+        {"a JPEG's first bytes", Bytes(jpeg.begin(), jpeg.begin() + 4)},
+        {"a JPEG cut in half", Bytes(jpeg.begin(), jpeg.begin() + jpeg.size() / 2)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(sdl::DecodePicture(c.bytes), nullptr) << c.what;
+    }
+}
