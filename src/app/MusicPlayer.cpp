@@ -6,6 +6,7 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <string_view>
 
 #include "app/LabelKey.h"
 #include "app/ObjectState.h"
@@ -46,6 +47,31 @@ bool IsSpace(char32_t c) {
 }
 
 }  // namespace
+
+bool MusicPlayer::CuesFitText(const std::vector<Cue>& cues, const std::u32string& text) {
+    const auto size = static_cast<int>(text.size());
+    // The character before position `at`.
+    const auto before = [&text](int at) { return text[static_cast<std::size_t>(at - 1)]; };
+    const auto isOneOf = [](char32_t c, std::u32string_view set) {
+        return set.find(c) != std::u32string_view::npos;
+    };
+    for (std::size_t i = 1; i < cues.size(); ++i) {
+        int at = cues[i].offset;
+        if (at <= 0 || at >= size || !IsSpace(before(at))) {
+            return false;
+        }
+        while (at > 0 && IsSpace(before(at))) {
+            --at;
+        }
+        while (at > 0 && isOneOf(before(at), U"\"»”)")) {
+            --at;
+        }
+        if (at <= 0 || !isOneOf(before(at), U".!?…")) {
+            return false;
+        }
+    }
+    return true;
+}
 
 std::string MusicPlayer::GetSecondsAsTime(float seconds) {
     if (!std::isfinite(seconds) || seconds < 0) {
@@ -320,7 +346,14 @@ void MusicPlayer::FollowVoice() {
         sentencesStale_ = false;
         sentences_.clear();
         const int size = static_cast<int>(plainCodePoints_.size());
-        for (std::size_t i = 0; i < cues_.size() && cues_[i].offset < size; ++i) {
+        const bool fits = CuesFitText(cues_, plainCodePoints_);
+        if (!fits && !cues_.empty() && !plainText_.empty()) {
+            engine::Log::Info(
+                "MusicPlayer: the text is not the one the track speaks; it is "
+                "shown without following the voice",
+                Name());
+        }
+        for (std::size_t i = 0; fits && i < cues_.size() && cues_[i].offset < size; ++i) {
             const int begin = cues_[i].offset;
             int end = i + 1 < cues_.size() ? std::clamp(cues_[i + 1].offset, begin, size) : size;
             while (end > begin && IsSpace(plainCodePoints_[static_cast<std::size_t>(end - 1)])) {

@@ -107,6 +107,11 @@ public:
     // Reads a cue file's lines "seconds offset"; lines that do not read so are skipped, and the
     // cues come out in time order.
     static std::vector<Cue> ParseCues(const std::string& text);
+    // Whether every cue after the first starts a sentence of `text` as the bake cuts them:
+    // after white space that follows ., !, ? or … (and perhaps closing quotes). A text changed
+    // since the track was spoken (a fresh download) fails, and is then shown without lighting
+    // sentences that the voice does not say.
+    static bool CuesFitText(const std::vector<Cue>& cues, const std::u32string& text);
     // The text with sentence `range` wrapped in the highlight colour.
     static std::string Highlight(const std::u32string& text, Range range);
 

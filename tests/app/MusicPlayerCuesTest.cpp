@@ -6,7 +6,10 @@
 #include <sstream>
 
 #include "app/ScreensFixture.h"
+#include "catalogue/Config.h"
 #include "engine/Resources.h"
+#include "localization/LocalizationsDownloader.h"
+#include "support/HeadlessWorld.h"
 #include "toolkit/LocalizationTable.h"
 #include "toolkit/Panel.h"
 #include "toolkit/Root.h"
@@ -137,6 +140,60 @@ TEST_F(MusicPlayerCuesTest, ATrackWithoutCuesShowsItsTextPlainly) {
     EXPECT_EQ(text->Text(), Plain());
     EXPECT_FALSE(player->SeekToSentence(0));
     EXPECT_EQ(player->SentenceAt({0, 0, 0}), -1);
+}
+
+// A game text downloaded afresh no longer matches the spoken track: it is shown as it is,
+// and no sentence is lit that the voice does not say.
+TEST_F(MusicPlayerCuesTest, ATextChangedSinceTheTrackWasSpokenIsNotFollowed) {
+    OpenWhatIf();
+    Click(playButton);
+    PlayOn(5);
+    ASSERT_GE(player->CurrentSentence(), 0);
+
+    const std::string fresh =
+        "Rewritten by the translator. It is longer now, and says more. "
+        "Much more than the voice.";
+    LocalizationsDownloader::cachedBytes["Localization"] =
+        "LanguageEnglish,English,Latvian,Russian\nconfig.TrackText_WhatIf,\"" + fresh +
+        "\",Jauns.,Новый.\n";
+    toolkit::LocalizationTable::SetLoadHook(LocalizationsDownloader::customResourceLoad);
+    toolkit::LocalizationTable::Reload();
+    PlayOn(10);
+    EXPECT_EQ(player->CurrentSentence(), -1);
+    EXPECT_EQ(text->Text(), fresh);
+    EXPECT_TRUE(world.Log().Has(
+        "MusicPlayer: the text is not the one the track speaks; it is shown without following "
+        "the voice"));
+}
+
+TEST(MusicPlayerCueFileTest, TheBakedCuesFitTheirTextsAndAChangedTextDoesNot) {
+    testing_support::HeadlessWorld world;
+    Config::Init();
+    int checked = 0;
+    for (const char* language : {"English", "Latvian", "Russian"}) {
+        toolkit::LocalizationTable::SetLanguage(language);
+        for (GameType kind : {GameType::Gumption, GameType::Imagination, GameType::Education}) {
+            for (const auto& game : *Config::ListByType(kind)) {
+                SCOPED_TRACE(std::string(language) + "/" + game->Id);
+                const auto file =
+                    engine::Resources::FindFile(std::string(language) + "/" + game->Id, {".cues"});
+                ASSERT_TRUE(file);
+                std::ifstream in(*file);
+                std::stringstream cues;
+                cues << in.rdbuf();
+                const std::u32string text =
+                    toolkit::DecodeUtf8(toolkit::LocalizationTable::Get(game->TrackTextId()));
+                EXPECT_TRUE(MusicPlayer::CuesFitText(MusicPlayer::ParseCues(cues.str()), text));
+                ++checked;
+            }
+        }
+    }
+    EXPECT_EQ(checked, 38 * 3);
+    const std::vector<MusicPlayer::Cue> cues = {{0, 0}, {2, 4}, {4, 11}};
+    EXPECT_TRUE(MusicPlayer::CuesFitText(cues, U"Hi. «Yes!» No."));
+    EXPECT_FALSE(MusicPlayer::CuesFitText(cues, U"Hi. Yes, a no."));
+    EXPECT_FALSE(MusicPlayer::CuesFitText(cues, U"Hi. Yes!"));
+    EXPECT_FALSE(MusicPlayer::CuesFitText(cues, U""));
 }
 
 TEST(MusicPlayerCueFileTest, ReadsWhatReadsAndSkipsTheRest) {
