@@ -1,7 +1,6 @@
 // merrylarks: reads the command line, picks a backend, builds the start scene and runs it.
 #include <SDL.h>
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -153,14 +152,7 @@ int RunAuthoring() {
     backend.Facts().authoring = true;
     backend.Facts().playing = false;
     LocalizationsDownloader::RedownloadLocalizationsOnlyToCacheAndResources();
-    // Each request ends by its own time limit; the margin only guards against a stuck queue.
-    const auto deadline =
-        std::chrono::steady_clock::now() +
-        std::chrono::seconds(static_cast<int>(engine::WebRequest::Limits().totalSeconds + 10));
-    while (LocalizationsDownloader::Busy() && std::chrono::steady_clock::now() < deadline) {
-        backend.Step();
-        engine::WebRequest::WaitForActivity(10);
-    }
+    backend.StepWhile(LocalizationsDownloader::Busy);
     int status = 0;
     for (const auto& [table, file] : {std::pair{LocalizationsDownloader::kGameCacheKey,
                                                 LocalizationsDownloader::gameLocalizationsPath},

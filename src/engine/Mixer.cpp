@@ -38,7 +38,7 @@ struct Mixer::Command {
     std::int64_t frame = 0;
     float value = 0;
     bool flag = false;
-    std::unique_ptr<ClipReader> reader;
+    std::unique_ptr<ClipReader> reader = nullptr;
 };
 
 // One sound being read: its reader, a block of decoded frames and where it stands in them.
@@ -107,10 +107,7 @@ void Mixer::Send(Command command) {
 Mixer::ChannelId Mixer::AddChannel() {
     const ChannelId id = ++lastChannel_;
     channels_[id] = MainChannel{};
-    Command command;
-    command.kind = Command::Kind::Add;
-    command.channel = id;
-    Send(std::move(command));
+    Send({.kind = Command::Kind::Add, .channel = id});
     return id;
 }
 
@@ -118,10 +115,7 @@ void Mixer::RemoveChannel(ChannelId channel) {
     if (channels_.erase(channel) == 0) {
         return;
     }
-    Command command;
-    command.kind = Command::Kind::Remove;
-    command.channel = channel;
-    Send(std::move(command));
+    Send({.kind = Command::Kind::Remove, .channel = channel});
 }
 
 void Mixer::SetClip(ChannelId channel, std::shared_ptr<const AudioClip> clip) {
@@ -134,10 +128,7 @@ void Mixer::SetClip(ChannelId channel, std::shared_ptr<const AudioClip> clip) {
     main->view.playing = false;
     main->view.paused = false;
     main->view.position = 0;
-    Command command;
-    command.kind = Command::Kind::SetClip;
-    command.channel = channel;
-    Send(std::move(command));
+    Send({.kind = Command::Kind::SetClip, .channel = channel});
 }
 
 void Mixer::Play(ChannelId channel) {
@@ -165,30 +156,21 @@ void Mixer::Play(ChannelId channel) {
 void Mixer::Pause(ChannelId channel) {
     if (MainChannel* main = Find(channel)) {
         main->view.paused = true;
-        Command command;
-        command.kind = Command::Kind::Pause;
-        command.channel = channel;
-        Send(std::move(command));
+        Send({.kind = Command::Kind::Pause, .channel = channel});
     }
 }
 
 void Mixer::UnPause(ChannelId channel) {
     if (MainChannel* main = Find(channel)) {
         main->view.paused = false;
-        Command command;
-        command.kind = Command::Kind::UnPause;
-        command.channel = channel;
-        Send(std::move(command));
+        Send({.kind = Command::Kind::UnPause, .channel = channel});
     }
 }
 
 void Mixer::Stop(ChannelId channel) {
     if (MainChannel* main = Find(channel)) {
         main->view = ChannelView{};
-        Command command;
-        command.kind = Command::Kind::Stop;
-        command.channel = channel;
-        Send(std::move(command));
+        Send({.kind = Command::Kind::Stop, .channel = channel});
     }
 }
 
@@ -199,21 +181,15 @@ void Mixer::Seek(ChannelId channel, std::int64_t frame) {
     }
     const std::int64_t length = main->clip ? main->clip->FrameCount() : 0;
     main->view.position = std::clamp<std::int64_t>(frame, 0, length);
-    Command command;
-    command.kind = Command::Kind::Seek;
-    command.channel = channel;
-    command.frame = main->view.position;
-    Send(std::move(command));
+    Send({.kind = Command::Kind::Seek, .channel = channel, .frame = main->view.position});
 }
 
 void Mixer::SendSetting(ChannelId channel, int kind, float value, bool flag) {
     if (Find(channel)) {
-        Command command;
-        command.kind = static_cast<Command::Kind>(kind);
-        command.channel = channel;
-        command.value = value;
-        command.flag = flag;
-        Send(std::move(command));
+        Send({.kind = static_cast<Command::Kind>(kind),
+              .channel = channel,
+              .value = value,
+              .flag = flag});
     }
 }
 
@@ -247,10 +223,7 @@ void Mixer::PlayOneShot(ChannelId channel, std::shared_ptr<const AudioClip> clip
 }
 
 void Mixer::SetListenerGain(float gain) {
-    Command command;
-    command.kind = Command::Kind::ListenerGain;
-    command.value = gain;
-    Send(std::move(command));
+    Send({.kind = Command::Kind::ListenerGain, .value = gain});
 }
 
 Mixer::ChannelView Mixer::View(ChannelId channel) const {

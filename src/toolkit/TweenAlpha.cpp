@@ -44,13 +44,7 @@ void TweenAlpha::SetValue(float alpha) {
 }
 
 TweenAlpha& TweenAlpha::Begin(engine::SceneObject& object, float duration, float alpha) {
-    auto& tween = Tweener::Begin<TweenAlpha>(object, duration);
-    tween.from = tween.Value();
-    tween.to = alpha;
-    if (duration <= 0) {
-        tween.Sample(1, true);
-    }
-    return tween;
+    return Tweener::Begin<TweenAlpha>(object, duration).RunTowards(alpha);
 }
 
 void TweenAlpha::OnUpdate(float factor, bool /*isFinished*/) {

@@ -5,17 +5,16 @@
 #pragma once
 
 #include "engine/Ref.h"
-#include "toolkit/Tweener.h"
+#include "toolkit/ValueTween.h"
 
 namespace toolkit {
 
 class Widget;
 class Panel;
 
-class TweenAlpha : public Tweener {
+class TweenAlpha : public ValueTween<TweenAlpha, float> {
 public:
-    float from = 1;
-    float to = 1;
+    TweenAlpha() : ValueTween(1) {}
 
     // The alpha of the widget (or panel); 1 when there is neither.
     float Value() const;
@@ -24,11 +23,6 @@ public:
     // Starts the alpha tween on `object` from its alpha now to `alpha`. A duration of 0 or
     // less applies `alpha` before the call returns; the tween then finishes on its next update.
     static TweenAlpha& Begin(engine::SceneObject& object, float duration, float alpha);
-
-    void SetStartToCurrentValue() override { from = Value(); }
-    void SetEndToCurrentValue() override { to = Value(); }
-    void SetCurrentValueToStart() override { SetValue(from); }
-    void SetCurrentValueToEnd() override { SetValue(to); }
 
 protected:
     void OnUpdate(float factor, bool isFinished) override;

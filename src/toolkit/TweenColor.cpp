@@ -29,13 +29,7 @@ void TweenColor::SetValue(const engine::Color& color) {
 
 TweenColor& TweenColor::Begin(engine::SceneObject& object, float duration,
                               const engine::Color& color) {
-    auto& tween = Tweener::Begin<TweenColor>(object, duration);
-    tween.from = tween.Value();
-    tween.to = color;
-    if (duration <= 0) {
-        tween.Sample(1, true);
-    }
-    return tween;
+    return Tweener::Begin<TweenColor>(object, duration).RunTowards(color);
 }
 
 void TweenColor::OnUpdate(float factor, bool /*isFinished*/) {

@@ -5,16 +5,15 @@
 
 #include "engine/Math.h"
 #include "engine/Ref.h"
-#include "toolkit/Tweener.h"
+#include "toolkit/ValueTween.h"
 
 namespace toolkit {
 
 class Widget;
 
-class TweenColor : public Tweener {
+class TweenColor : public ValueTween<TweenColor, engine::Color> {
 public:
-    engine::Color from = engine::Color::White();
-    engine::Color to = engine::Color::White();
+    TweenColor() : ValueTween(engine::Color::White()) {}
 
     // The widget's colour; white when there is none.
     engine::Color Value() const;
@@ -24,11 +23,6 @@ public:
     // less applies `color` before the call returns; the tween then finishes on its next update.
     static TweenColor& Begin(engine::SceneObject& object, float duration,
                              const engine::Color& color);
-
-    void SetStartToCurrentValue() override { from = Value(); }
-    void SetEndToCurrentValue() override { to = Value(); }
-    void SetCurrentValueToStart() override { SetValue(from); }
-    void SetCurrentValueToEnd() override { SetValue(to); }
 
 protected:
     void OnUpdate(float factor, bool isFinished) override;

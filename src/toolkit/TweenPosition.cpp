@@ -22,12 +22,7 @@ TweenPosition& TweenPosition::Begin(engine::SceneObject& object, float duration,
                                     engine::Vector3 position, bool worldSpace) {
     auto& tween = Tweener::Begin<TweenPosition>(object, duration);
     tween.worldSpace = worldSpace;
-    tween.from = tween.Value();
-    tween.to = position;
-    if (duration <= 0) {
-        tween.Sample(1, true);
-    }
-    return tween;
+    return tween.RunTowards(position);
 }
 
 void TweenPosition::OnUpdate(float factor, bool /*isFinished*/) {

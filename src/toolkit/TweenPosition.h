@@ -3,14 +3,12 @@
 #pragma once
 
 #include "engine/Math.h"
-#include "toolkit/Tweener.h"
+#include "toolkit/ValueTween.h"
 
 namespace toolkit {
 
-class TweenPosition : public Tweener {
+class TweenPosition : public ValueTween<TweenPosition, engine::Vector3> {
 public:
-    engine::Vector3 from;
-    engine::Vector3 to;
     bool worldSpace = false;
 
     // The object's position: local, or world with `worldSpace`.
@@ -22,11 +20,6 @@ public:
     // returns; the tween then finishes on its next update.
     static TweenPosition& Begin(engine::SceneObject& object, float duration,
                                 engine::Vector3 position, bool worldSpace = false);
-
-    void SetStartToCurrentValue() override { from = Value(); }
-    void SetEndToCurrentValue() override { to = Value(); }
-    void SetCurrentValueToStart() override { SetValue(from); }
-    void SetCurrentValueToEnd() override { SetValue(to); }
 
 protected:
     void OnUpdate(float factor, bool isFinished) override;

@@ -23,13 +23,7 @@ void TweenRotation::SetValue(engine::Vector3 eulerDegrees) {
 
 TweenRotation& TweenRotation::Begin(engine::SceneObject& object, float duration,
                                     engine::Vector3 eulerDegrees) {
-    auto& tween = Tweener::Begin<TweenRotation>(object, duration);
-    tween.from = tween.Value();
-    tween.to = eulerDegrees;
-    if (duration <= 0) {
-        tween.Sample(1, true);
-    }
-    return tween;
+    return Tweener::Begin<TweenRotation>(object, duration).RunTowards(eulerDegrees);
 }
 
 engine::Quaternion TweenRotation::Slerp(const engine::Quaternion& a, const engine::Quaternion& b,

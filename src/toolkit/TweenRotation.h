@@ -14,14 +14,12 @@
 #pragma once
 
 #include "engine/Math.h"
-#include "toolkit/Tweener.h"
+#include "toolkit/ValueTween.h"
 
 namespace toolkit {
 
-class TweenRotation : public Tweener {
+class TweenRotation : public ValueTween<TweenRotation, engine::Vector3> {
 public:
-    engine::Vector3 from;
-    engine::Vector3 to;
     bool quaternionLerp = false;
 
     engine::Vector3 Value() const;
@@ -37,11 +35,6 @@ public:
     // outside [0, 1] extrapolates.
     static engine::Quaternion Slerp(const engine::Quaternion& a, const engine::Quaternion& b,
                                     float t);
-
-    void SetStartToCurrentValue() override { from = Value(); }
-    void SetEndToCurrentValue() override { to = Value(); }
-    void SetCurrentValueToStart() override { SetValue(from); }
-    void SetCurrentValueToEnd() override { SetValue(to); }
 
 protected:
     void OnUpdate(float factor, bool isFinished) override;

@@ -13,13 +13,7 @@ void TweenScale::SetValue(engine::Vector3 scale) {
 }
 
 TweenScale& TweenScale::Begin(engine::SceneObject& object, float duration, engine::Vector3 scale) {
-    auto& tween = Tweener::Begin<TweenScale>(object, duration);
-    tween.from = tween.Value();
-    tween.to = scale;
-    if (duration <= 0) {
-        tween.Sample(1, true);
-    }
-    return tween;
+    return Tweener::Begin<TweenScale>(object, duration).RunTowards(scale);
 }
 
 void TweenScale::OnUpdate(float factor, bool /*isFinished*/) {

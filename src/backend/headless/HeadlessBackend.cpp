@@ -1,8 +1,10 @@
 #include "backend/headless/HeadlessBackend.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/AudioOutput.h"
+#include "engine/WebRequest.h"
 
 namespace headless {
 
@@ -39,6 +41,24 @@ void HeadlessBackend::Advance(double seconds) {
         clock_.Advance(std::min(frameSeconds_, target - clock_.Now()));
         loop_->RunFrame();
     }
+}
+
+bool HeadlessBackend::StepWhile(const std::function<bool()>& busy,
+                                std::optional<double> realSeconds) {
+    const double limit = realSeconds.value_or(engine::WebRequest::Limits().totalSeconds + 10);
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                              std::chrono::duration<double>(limit));
+    // One frame at least: what starts at a component's first frame starts then.
+    Step();
+    while (busy && busy()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        engine::WebRequest::WaitForActivity(10);
+        Step();
+    }
+    return true;
 }
 
 }  // namespace headless

@@ -6,7 +6,9 @@
 // AudioSync stage.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "backend/headless/HeadlessAudio.h"
 #include "backend/headless/VirtualClock.h"
@@ -38,6 +40,10 @@ public:
     // Runs frames until `seconds` of virtual time have passed; the last frame is shortened
     // to land exactly there.
     void Advance(double seconds);
+    // Runs one frame, then more while `busy` says so, waiting on the network's sockets between
+    // frames rather than spinning. False when still busy after `realSeconds` of real time
+    // (by default 10 s past the web requests' own time limit, by which any request has ended).
+    bool StepWhile(const std::function<bool()>& busy, std::optional<double> realSeconds = {});
 
 private:
     VirtualClock clock_;

@@ -1,7 +1,6 @@
 #include "backend/headless/ScriptRunner.h"
 
 #include <charconv>
-#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -154,24 +153,13 @@ bool ScriptRunner::RunLine(const std::string& raw, int number) {
         return true;
     }
     if (verb == "settle") {
-        // Every request ends by its own time limit, so waiting longer means something is stuck.
-        double seconds = engine::WebRequest::Limits().totalSeconds + 10;
+        double seconds = 0;
         if (args.size() > 1 ||
             (need(1) && (!ParseNumber(args[0], seconds) || seconds < 0 || seconds > 3600))) {
             return Fail(number, "settle takes at most a number of seconds from 0 to 3600");
         }
-        const auto deadline = std::chrono::steady_clock::now() +
-                              std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                  std::chrono::duration<double>(seconds));
-        // One frame at least: what starts at a component's first frame starts then.
-        backend_.Step();
-        while (busy_ && busy_()) {
-            if (std::chrono::steady_clock::now() >= deadline) {
-                return Fail(number, "the downloads were not through in time");
-            }
-            // Waiting on the sockets rather than spinning frames.
-            engine::WebRequest::WaitForActivity(10);
-            backend_.Step();
+        if (!backend_.StepWhile(busy_, need(1) ? std::optional(seconds) : std::nullopt)) {
+            return Fail(number, "the downloads were not through in time");
         }
         return true;
     }
