@@ -2,15 +2,15 @@
 #include <benchmark/benchmark.h>
 
 #include "app/ResourceFolders.h"
-#include "app/StartScene.h"
 #include "app/UIMainScreen.h"
 #include "app/UISelectionMenu.h"
+#include "app/scene/StartScene.h"
 #include "audio/SoundManager.h"
 #include "backend/headless/HeadlessBackend.h"
 #include "catalogue/Config.h"
-#include "engine/PreferenceStore.h"
 #include "engine/ResetRegistry.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
+#include "engine/store/PreferenceStore.h"
 
 namespace {
 

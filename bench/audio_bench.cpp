@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/AudioClip.h"
 #include "engine/Log.h"
-#include "engine/Mixer.h"
 #include "engine/ResetRegistry.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/Mixer.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include <string>
 
 #include "backend/headless/HeadlessBackend.h"
-#include "engine/AudioClip.h"
-#include "engine/AudioSource.h"
 #include "engine/Log.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 
 namespace {
 

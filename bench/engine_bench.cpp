@@ -4,8 +4,8 @@
 #include "backend/headless/HeadlessBackend.h"
 #include "engine/Log.h"
 #include "engine/ResetRegistry.h"
-#include "engine/Routine.h"
-#include "engine/Scene.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
 
 namespace {
 

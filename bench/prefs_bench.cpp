@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "engine/Log.h"
-#include "engine/PreferenceStore.h"
 #include "engine/ResetRegistry.h"
+#include "engine/store/PreferenceStore.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "backend/headless/HeadlessBackend.h"
 #include "engine/Log.h"
 #include "engine/ResetRegistry.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 #include "toolkit/Font.h"
 #include "toolkit/Label.h"
 #include "toolkit/Panel.h"
@@ -79,7 +79,7 @@ void BM_DrawListOf200Widgets(benchmark::State& state) {
     toolkit::Root::RunFrame();
     for (auto _ : state) {
         toolkit::Root::RunFrame();
-        benchmark::DoNotOptimize(toolkit::Root::FrameDrawList().TriangleCount());
+        benchmark::DoNotOptimize(engine::FrameDrawList().TriangleCount());
     }
 }
 BENCHMARK(BM_DrawListOf200Widgets)->Unit(benchmark::kMicrosecond);

@@ -12,7 +12,7 @@
 #include "devserver/SheetServer.h"
 #include "engine/Log.h"
 #include "engine/ResetRegistry.h"
-#include "engine/WebRequest.h"
+#include "engine/net/WebRequest.h"
 #include "localization/LocalizationsDownloader.h"
 
 namespace {

@@ -10,21 +10,21 @@
 #include "ads/GetWWW.h"
 #include "app/CommandLine.h"
 #include "app/ResourceFolders.h"
-#include "app/StartScene.h"
+#include "app/scene/StartScene.h"
+#include "app/script/ScreenReport.h"
+#include "app/script/ScriptRunner.h"
 #include "backend/headless/HeadlessBackend.h"
-#include "backend/headless/ScreenReport.h"
-#include "backend/headless/ScriptRunner.h"
 #include "backend/sdl/OffscreenScreen.h"
 #include "backend/sdl/PictureDecoder.h"
 #include "backend/sdl/WindowBackend.h"
-#include "engine/AnalyticsKit.h"
-#include "engine/DataFolder.h"
 #include "engine/Log.h"
-#include "engine/PreferenceStore.h"
-#include "engine/Resources.h"
-#include "engine/ScreenCapture.h"
-#include "engine/SystemLanguage.h"
-#include "engine/WebRequest.h"
+#include "engine/analytics/AnalyticsKit.h"
+#include "engine/core/Resources.h"
+#include "engine/net/WebRequest.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/SystemLanguage.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/store/PreferenceStore.h"
 #include "localization/LocalizationsDownloader.h"
 
 namespace {
@@ -92,7 +92,7 @@ int RunHeadlessFrames(const CommandLine& line) {
         engine::ScreenCapture::Install(screen.get());
     }
     // Reports also show the analytics events so far, one "event" parameter each.
-    headless::ScreenReport::SetExtra([](nlohmann::json& report) {
+    ScreenReport::SetExtra([](nlohmann::json& report) {
         nlohmann::json events = nlohmann::json::array();
         for (const engine::AnalyticsEvent& event : engine::AnalyticsKit::Events()) {
             const auto it = event.parameters.find("event");
@@ -105,7 +105,7 @@ int RunHeadlessFrames(const CommandLine& line) {
     if (line.script || line.tour) {
         const std::filesystem::path output =
             line.tour ? std::filesystem::path(*line.tour) : std::filesystem::current_path();
-        headless::ScriptRunner runner(backend, output);
+        ScriptRunner runner(backend, output);
         runner.SetBusyCheck(
             [] { return engine::WebRequest::InFlight() > 0 || LocalizationsDownloader::Busy(); });
         bool ran = false;

@@ -5,11 +5,11 @@
 #include <exception>
 #include <limits>
 
-#include "engine/JavaBridge.h"
 #include "engine/Log.h"
-#include "engine/Platform.h"
-#include "engine/PreferenceStore.h"
 #include "engine/ResetRegistry.h"
+#include "engine/platform/JavaBridge.h"
+#include "engine/platform/Platform.h"
+#include "engine/store/PreferenceStore.h"
 #include "util/Utils.h"
 
 std::string DeviceUniqueIdentifier::identifier;

@@ -77,7 +77,7 @@ std::span<const std::uint8_t> GetWWW::GetBytes() const {
     return www->Bytes();
 }
 
-std::shared_ptr<toolkit::Image> GetWWW::GetTexture() const {
+std::shared_ptr<engine::Image> GetWWW::GetTexture() const {
     if (!Exists("WWW was null, while getting texture: ")) {
         return nullptr;
     }
@@ -88,7 +88,7 @@ std::shared_ptr<toolkit::Image> GetWWW::GetTexture() const {
         engine::Log::Error("No picture decoder is installed, not decoding " + url, kContext);
         return nullptr;
     }
-    std::shared_ptr<toolkit::Image> image = Decoder()(www->Bytes());
+    std::shared_ptr<engine::Image> image = Decoder()(www->Bytes());
     if (!image) {
         engine::Log::Warning("The reply is no picture: " + url, kContext);
     }
@@ -110,7 +110,7 @@ void GetWWW::Dispose() {
 }
 
 bool GetWWW::LoadImageIntoTexture(toolkit::Texture& tex) const {
-    std::shared_ptr<toolkit::Image> image = GetTexture();
+    std::shared_ptr<engine::Image> image = GetTexture();
     if (!image) {
         return false;
     }

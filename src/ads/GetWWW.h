@@ -14,9 +14,9 @@
 #include <span>
 #include <string>
 
-#include "engine/WebForm.h"
-#include "engine/WebRequest.h"
-#include "toolkit/Image.h"
+#include "engine/net/WebForm.h"
+#include "engine/net/WebRequest.h"
+#include "engine/render/Image.h"
 
 namespace toolkit {
 class Texture;
@@ -42,7 +42,7 @@ public:
     std::string GetText() const;
     std::span<const std::uint8_t> GetBytes() const;
     // The body decoded as a picture; none when there is no body or it is no picture.
-    std::shared_ptr<toolkit::Image> GetTexture() const;
+    std::shared_ptr<engine::Image> GetTexture() const;
     bool IsDone() const;
     // The request itself, for callers that wait on it; nullptr when there is none.
     engine::WebRequest* Get() const { return www.get(); }
@@ -55,7 +55,7 @@ public:
     // Pictures are decoded by whoever has an image library (the backend); without a decoder
     // GetTexture logs and answers none.
     using ImageDecoder =
-        std::function<std::shared_ptr<toolkit::Image>(std::span<const std::uint8_t> bytes)>;
+        std::function<std::shared_ptr<engine::Image>(std::span<const std::uint8_t> bytes)>;
     static void SetImageDecoder(ImageDecoder decoder);
 
 private:

@@ -2,7 +2,7 @@
 
 #include "app/UIMainScreen.h"
 #include "audio/SoundManager.h"
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 
 void ClickPlayer::OnClick() {
     UIMainScreen::LogEvent("Click-" + Owner().Name());

@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "engine/AudioClip.h"
-#include "engine/Component.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
 
 class ClickPlayer : public engine::Component {
 public:

@@ -1,6 +1,6 @@
 #include "app/EmptyListHint.h"
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 
 void EmptyListHint::PostUpdate() {
     if (!grid || !hint) {

@@ -1,8 +1,8 @@
 // EmptyListHint: shows a hint in place of a list that has nothing in it (no favourites yet).
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "toolkit/Grid.h"
 
 class EmptyListHint : public engine::Component {

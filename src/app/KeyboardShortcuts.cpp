@@ -6,8 +6,8 @@
 #include "app/UIPlayMenu.h"
 #include "app/UISelectionMenu.h"
 #include "app/UISettingsScreen.h"
-#include "engine/Input.h"
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
+#include "engine/platform/Input.h"
 
 namespace {
 

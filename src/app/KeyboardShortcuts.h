@@ -4,8 +4,8 @@
 // kinds and the favourites on the main menu.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 class UIMainScreen;
 

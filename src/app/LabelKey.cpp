@@ -1,6 +1,6 @@
 #include "app/LabelKey.h"
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 #include "toolkit/Label.h"
 #include "toolkit/Localize.h"
 

@@ -15,12 +15,12 @@
 
 #include "catalogue/DataRecod.h"
 #include "catalogue/GameType.h"
-#include "engine/AudioClip.h"
-#include "engine/Component.h"
-#include "engine/Event.h"
 #include "engine/Math.h"
-#include "engine/Ref.h"
-#include "engine/SceneObject.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 
 namespace toolkit {
 class Button;

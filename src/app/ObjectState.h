@@ -2,7 +2,7 @@
 // slider is held).
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class ObjectState : public engine::Component {
 public:

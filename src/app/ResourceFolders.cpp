@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "engine/Resources.h"
+#include "engine/core/Resources.h"
 
 void UseAppResourceFolders(const std::filesystem::path& binaryFolder) {
     engine::Resources::ClearFolders();

@@ -4,7 +4,7 @@
 #include "app/MusicPlayer.h"
 #include "audio/SoundManager.h"
 #include "engine/Log.h"
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 #include "toolkit/Label.h"
 #include "toolkit/LocalizationTable.h"
 #include "toolkit/Sprite.h"

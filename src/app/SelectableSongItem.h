@@ -5,8 +5,8 @@
 #include <string>
 
 #include "catalogue/DataRecod.h"
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace toolkit {
 class Label;

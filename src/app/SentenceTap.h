@@ -1,8 +1,8 @@
 // SentenceTap: on the track's text label, a tap on a sentence moves the track to it.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 class MusicPlayer;
 

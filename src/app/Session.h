@@ -4,7 +4,7 @@
 #pragma once
 
 #include "catalogue/GameType.h"
-#include "engine/Event.h"
+#include "engine/core/Event.h"
 
 class Session {
 public:

@@ -1,6 +1,6 @@
 #include "app/UICreditsMenu.h"
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 
 void UICreditsMenu::Show(bool show) {
     Owner().SetActive(show);

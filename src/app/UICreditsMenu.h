@@ -1,7 +1,7 @@
 // UICreditsMenu: the credits screen; the main controller shows and hides it.
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class UICreditsMenu : public engine::Component {
 public:

@@ -4,8 +4,8 @@
 
 #include "catalogue/DataRecod.h"
 #include "catalogue/GameType.h"
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace toolkit {
 class Button;

@@ -5,7 +5,7 @@
 #include "app/Session.h"
 #include "audio/SoundManager.h"
 #include "catalogue/Config.h"
-#include "engine/ObjectTemplate.h"
+#include "engine/core/ObjectTemplate.h"
 #include "toolkit/Button.h"
 #include "toolkit/Grid.h"
 #include "toolkit/ScrollView.h"

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "catalogue/GameType.h"
-#include "engine/Component.h"
-#include "engine/Ref.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 
 namespace toolkit {
 class Grid;

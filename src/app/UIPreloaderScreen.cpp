@@ -1,11 +1,11 @@
 #include "app/UIPreloaderScreen.h"
 
 #include "engine/Log.h"
-#include "engine/ObjectTemplate.h"
 #include "engine/ResetRegistry.h"
-#include "engine/Scene.h"
-#include "engine/SceneObject.h"
-#include "engine/Time.h"
+#include "engine/core/ObjectTemplate.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/time/Time.h"
 #include "toolkit/Root.h"
 #include "toolkit/Sprite.h"
 

@@ -2,8 +2,8 @@
 // shown at a time, made from the template "Preloader Screen" under the scene's UI root.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace engine {
 class ObjectTemplate;

@@ -7,10 +7,10 @@
 
 #include "catalogue/DataRecod.h"
 #include "catalogue/GameType.h"
-#include "engine/Component.h"
 #include "engine/Math.h"
-#include "engine/Ref.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 
 namespace toolkit {
 class Grid;

@@ -1,6 +1,6 @@
 // UISettingsButton: marks the buttons that open the settings screen; it does nothing itself.
 #pragma once
 
-#include "engine/Component.h"
+#include "engine/core/Component.h"
 
 class UISettingsButton : public engine::Component {};

@@ -5,7 +5,7 @@
 #include "app/Session.h"
 #include "catalogue/Config.h"
 #include "engine/Log.h"
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 #include "toolkit/ButtonColor.h"
 #include "toolkit/LocalizationTable.h"
 

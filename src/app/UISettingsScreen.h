@@ -2,10 +2,10 @@
 // the sound and music switches, shown over the current screen.
 #pragma once
 
-#include "engine/Component.h"
 #include "engine/Math.h"
-#include "engine/Ref.h"
-#include "engine/SystemLanguage.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/platform/SystemLanguage.h"
 
 namespace toolkit {
 class ButtonColor;

@@ -1,7 +1,7 @@
 #include "app/UIWebButton.h"
 
 #include "engine/Log.h"
-#include "engine/Platform.h"
+#include "engine/platform/Platform.h"
 #include "toolkit/Button.h"
 
 void UIWebButton::Start() {

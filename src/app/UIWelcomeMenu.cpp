@@ -1,7 +1,7 @@
 #include "app/UIWelcomeMenu.h"
 
 #include "app/LabelKey.h"
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 #include "toolkit/Label.h"
 #include "toolkit/ScrollView.h"
 

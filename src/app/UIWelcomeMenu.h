@@ -1,8 +1,8 @@
 // UIWelcomeMenu: the welcome screen, a text about the app in a scroll view.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace toolkit {
 class Label;

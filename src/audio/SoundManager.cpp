@@ -1,11 +1,11 @@
 #include "audio/SoundManager.h"
 
-#include "engine/AudioListener.h"
 #include "engine/Log.h"
-#include "engine/PreferenceStore.h"
 #include "engine/ResetRegistry.h"
-#include "engine/Scene.h"
-#include "engine/SceneObject.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/store/PreferenceStore.h"
 
 namespace {
 

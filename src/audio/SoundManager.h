@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/AudioClip.h"
-#include "engine/AudioSource.h"
-#include "engine/Component.h"
-#include "engine/Event.h"
-#include "engine/Ref.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 
 class SoundManager : public engine::Component {
 public:

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/Session.h"
 #include "audio/SoundManager.h"
 #include "engine/Log.h"
 #include "engine/ResetRegistry.h"
@@ -40,11 +39,13 @@ void UIMusicButton::Start() {
         });
     }
     // The label follows a language change at once, as the sound button's does.
-    languageChanged_ = Session::onSettingsLanguageChanged().Connect([self] {
-        if (self) {
-            self->UpdateMusicButtonState();
-        }
-    });
+    if (settingsLanguageChanged) {
+        languageChanged_ = settingsLanguageChanged->Connect([self] {
+            if (self) {
+                self->UpdateMusicButtonState();
+            }
+        });
+    }
     UpdateMusicButtonState();
 }
 

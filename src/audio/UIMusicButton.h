@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Event.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 
 namespace toolkit {
 class Button;
@@ -26,6 +26,9 @@ public:
     engine::Ref<toolkit::Sprite> buttonMusicIcon;
     // Optional; written in code, so it carries no Localize of its own.
     engine::Ref<toolkit::Label> labeMusicState;
+    // The run's "interface language changed" event, handed in by whoever builds the button
+    // (the app's session owns it); the label follows it. Not owned.
+    engine::Event<>* settingsLanguageChanged = nullptr;
 
     void UpdateMusicButtonState();
     void OnBtnClickEnableMusic();

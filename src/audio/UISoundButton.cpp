@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/Session.h"
 #include "audio/SoundManager.h"
 #include "engine/Log.h"
 #include "engine/ResetRegistry.h"
@@ -38,11 +37,13 @@ void UISoundButton::Start() {
             }
         });
     }
-    languageChanged_ = Session::onSettingsLanguageChanged().Connect([self] {
-        if (self) {
-            self->UpdateLanguage();
-        }
-    });
+    if (settingsLanguageChanged) {
+        languageChanged_ = settingsLanguageChanged->Connect([self] {
+            if (self) {
+                self->UpdateLanguage();
+            }
+        });
+    }
     UpdateSoundButtonState();
 }
 

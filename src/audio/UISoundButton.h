@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Event.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 
 namespace toolkit {
 class Button;
@@ -24,6 +24,9 @@ public:
     engine::Ref<toolkit::Button> buttonSound;
     // Optional; written in code, so it carries no Localize of its own.
     engine::Ref<toolkit::Label> labelSoundsState;
+    // The run's "interface language changed" event, handed in by whoever builds the button
+    // (the app's session owns it); the label follows it. Not owned.
+    engine::Event<>* settingsLanguageChanged = nullptr;
 
     void UpdateSoundButtonState();
     void UpdateLanguage();

@@ -12,7 +12,7 @@
 
 #include "catalogue/DataRecod.h"
 #include "catalogue/GameType.h"
-#include "engine/SystemLanguage.h"
+#include "engine/platform/SystemLanguage.h"
 
 class Config {
 public:

@@ -1,6 +1,6 @@
 #include "catalogue/Prefs.h"
 
-#include "engine/PreferenceStore.h"
+#include "engine/store/PreferenceStore.h"
 
 using engine::PreferenceStore;
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Event.h"
+#include "engine/core/Event.h"
 #include "localization/Language.h"
 #include "util/Utils.h"
 

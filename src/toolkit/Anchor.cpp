@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 #include "toolkit/Root.h"
 #include "toolkit/Widget.h"
 

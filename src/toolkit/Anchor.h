@@ -10,10 +10,10 @@
 // are set; the object keeps its depth.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Event.h"
 #include "engine/Math.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "toolkit/Widget.h"
 
 namespace toolkit {

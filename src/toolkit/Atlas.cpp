@@ -6,7 +6,7 @@
 
 #include "engine/Log.h"
 #include "engine/ResetRegistry.h"
-#include "engine/Resources.h"
+#include "engine/core/Resources.h"
 
 namespace toolkit {
 namespace {
@@ -35,7 +35,8 @@ bool ReadInt(std::istringstream& in, int& out) {
 
 }  // namespace
 
-Atlas::Atlas(std::string name, std::shared_ptr<Image> image, std::vector<SpriteFrame> frames)
+Atlas::Atlas(std::string name, std::shared_ptr<engine::Image> image,
+             std::vector<SpriteFrame> frames)
     : name_(std::move(name)), image_(std::move(image)) {
     for (SpriteFrame& frame : frames) {
         std::string key = frame.name;
@@ -48,7 +49,7 @@ std::shared_ptr<Atlas> Atlas::Parse(std::string_view index, const std::string& n
     std::istringstream lines{std::string(index)};
     std::string line;
     int number = 0;
-    std::shared_ptr<Image> image;
+    std::shared_ptr<engine::Image> image;
     std::vector<SpriteFrame> frames;
     const auto skip = [&](const std::string& why) {
         engine::Log::Warning("Atlas " + name + ": line " + std::to_string(number) +
@@ -74,7 +75,7 @@ std::shared_ptr<Atlas> Atlas::Parse(std::string_view index, const std::string& n
                 skip("expected: image <file> <width> <height>");
                 continue;
             }
-            image = Image::FromFile(std::filesystem::path(folder) / file, width, height);
+            image = engine::Image::FromFile(std::filesystem::path(folder) / file, width, height);
         } else if (kind == "sprite") {
             SpriteFrame frame;
             if (!(in >> frame.name) || !ReadInt(in, frame.x) || !ReadInt(in, frame.y) ||

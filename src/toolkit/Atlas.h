@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "toolkit/Image.h"
+#include "engine/render/Image.h"
 
 namespace toolkit {
 
@@ -28,7 +28,7 @@ struct SpriteFrame {
 
 class Atlas {
 public:
-    Atlas(std::string name, std::shared_ptr<Image> image, std::vector<SpriteFrame> frames);
+    Atlas(std::string name, std::shared_ptr<engine::Image> image, std::vector<SpriteFrame> frames);
 
     // The atlas resource at `path`, loaded once; nullptr (logged once) when it is missing or
     // holds no usable sprites.
@@ -38,13 +38,13 @@ public:
                                         const std::string& folder);
 
     const std::string& Name() const { return name_; }
-    const std::shared_ptr<Image>& GetImage() const { return image_; }
+    const std::shared_ptr<engine::Image>& GetImage() const { return image_; }
     const SpriteFrame* Find(std::string_view sprite) const;
     std::vector<std::string> SpriteNames() const;
 
 private:
     std::string name_;
-    std::shared_ptr<Image> image_;
+    std::shared_ptr<engine::Image> image_;
     std::map<std::string, SpriteFrame, std::less<>> frames_;
 };
 

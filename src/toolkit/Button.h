@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/Event.h"
+#include "engine/core/Event.h"
 #include "toolkit/ButtonColor.h"
 
 namespace toolkit {

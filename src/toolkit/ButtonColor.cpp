@@ -1,6 +1,6 @@
 #include "toolkit/ButtonColor.h"
 
-#include "engine/Time.h"
+#include "engine/time/Time.h"
 #include "toolkit/Widget.h"
 
 namespace toolkit {

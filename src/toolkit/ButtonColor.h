@@ -3,10 +3,10 @@
 // Changes fade over `duration` seconds of real time, or happen at once when asked.
 #pragma once
 
-#include "engine/Component.h"
 #include "engine/Math.h"
-#include "engine/Ref.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 
 namespace toolkit {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/Ref.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 #include "toolkit/Root.h"
 
 namespace toolkit {

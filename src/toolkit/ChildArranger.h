@@ -14,8 +14,8 @@
 #include <functional>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Event.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
 
 namespace engine {
 class SceneObject;

@@ -8,7 +8,7 @@
 
 #include "engine/Log.h"
 #include "engine/ResetRegistry.h"
-#include "engine/Resources.h"
+#include "engine/core/Resources.h"
 
 namespace toolkit {
 namespace {
@@ -64,7 +64,7 @@ struct Font::Face {
 Font::Font(std::unique_ptr<Face> face, std::string name)
     : face_(std::move(face)),
       name_(std::move(name)),
-      atlas_(Image::Create(kFirstAtlasSize, kFirstAtlasSize)) {}
+      atlas_(engine::Image::Create(kFirstAtlasSize, kFirstAtlasSize)) {}
 
 Font::~Font() = default;
 
@@ -99,7 +99,9 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
     return font;
 }
 
-std::shared_ptr<Font> Font::Default() { return Load("Fonts/Main"); }
+std::shared_ptr<Font> Font::Default() {
+    return Load("Fonts/Main");
+}
 
 void Font::SetPixelSize(int pixelSize) {
     if (pixelSize != currentPixelSize_) {
@@ -124,7 +126,7 @@ bool Font::HasGlyph(char32_t codepoint) const {
 
 void Font::StartOver() {
     glyphs_.clear();
-    atlas_ = Image::Create(kFirstAtlasSize, kFirstAtlasSize);
+    atlas_ = engine::Image::Create(kFirstAtlasSize, kFirstAtlasSize);
     shelfX_ = shelfY_ = shelfHeight_ = 0;
     ++generation_;
 }
@@ -201,7 +203,8 @@ const Font::Glyph& Font::GetGlyph(char32_t codepoint, int pixelSize) {
         std::vector<std::uint8_t>& pixels = atlas_->EditPixels();
         const int atlasWidth = atlas_->Width();
         for (int row = 0; row < glyph.height; ++row) {
-            const unsigned char* source = fresh.buffer + static_cast<std::ptrdiff_t>(row) * fresh.pitch;
+            const unsigned char* source =
+                fresh.buffer + static_cast<std::ptrdiff_t>(row) * fresh.pitch;
             for (int column = 0; column < glyph.width; ++column) {
                 const std::size_t at =
                     (static_cast<std::size_t>(y + row) * atlasWidth + (x + column)) * 4;

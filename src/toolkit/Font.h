@@ -13,7 +13,7 @@
 #include <string>
 #include <utility>
 
-#include "toolkit/Image.h"
+#include "engine/render/Image.h"
 
 namespace toolkit {
 
@@ -45,7 +45,7 @@ public:
     float Ascender(int pixelSize);
     float LineHeight(int pixelSize);
 
-    const std::shared_ptr<Image>& Atlas() const { return atlas_; }
+    const std::shared_ptr<engine::Image>& Atlas() const { return atlas_; }
     // Goes up each time the atlas started over; glyph coordinates from before are stale.
     std::uint64_t Generation() const { return generation_; }
     const std::string& Name() const { return name_; }
@@ -59,7 +59,7 @@ private:
 
     std::unique_ptr<Face> face_;
     std::string name_;
-    std::shared_ptr<Image> atlas_;
+    std::shared_ptr<engine::Image> atlas_;
     std::map<std::pair<int, char32_t>, Glyph> glyphs_;
     int currentPixelSize_ = 0;
     // Shelf packing: glyphs fill rows left to right; a row is as tall as its tallest glyph.

@@ -9,10 +9,10 @@
 #include <utility>
 
 #include "engine/Log.h"
-#include "engine/Platform.h"
-#include "engine/PreferenceStore.h"
 #include "engine/ResetRegistry.h"
-#include "engine/Resources.h"
+#include "engine/core/Resources.h"
+#include "engine/platform/Platform.h"
+#include "engine/store/PreferenceStore.h"
 #include "toolkit/CsvReader.h"
 #include "toolkit/TextFormat.h"
 

@@ -1,6 +1,6 @@
 #include "toolkit/Localize.h"
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 #include "toolkit/Label.h"
 #include "toolkit/LocalizationTable.h"
 

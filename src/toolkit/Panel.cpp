@@ -1,6 +1,6 @@
 #include "toolkit/Panel.h"
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 
 namespace toolkit {
 

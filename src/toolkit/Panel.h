@@ -8,8 +8,8 @@
 
 #include <array>
 
-#include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/core/Component.h"
 
 namespace toolkit {
 

@@ -15,11 +15,11 @@
 // and must not look like a user's change uses SetValueWithoutNotify.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Event.h"
 #include "engine/Math.h"
-#include "engine/Ref.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 #include "toolkit/Widget.h"
 
 namespace toolkit {

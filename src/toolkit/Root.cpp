@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <map>
 
-#include "engine/FrameLoop.h"
-#include "engine/Platform.h"
 #include "engine/ResetRegistry.h"
-#include "engine/SceneObject.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/SceneObject.h"
+#include "engine/platform/Platform.h"
 #include "toolkit/Panel.h"
 #include "toolkit/Widget.h"
 
@@ -15,7 +15,6 @@ namespace {
 
 struct FrameState {
     std::vector<engine::Ref<Root>> roots;
-    DrawList drawList;
     engine::Event<> onLayout;
     engine::FrameLoop* loop = nullptr;  // the loop our per-frame work is registered with
     std::uint64_t layoutWork = 0;
@@ -30,16 +29,15 @@ FrameState& State() {
 const engine::StaticReset kReset("toolkit::Root", [] {
     FrameState& state = State();
     state.roots.clear();
-    state.drawList.Clear();
     state.onLayout.Clear();
     state.loop = nullptr;
 });
 
 void DrawAllRoots() {
-    FrameState& state = State();
-    state.drawList.Clear();
+    engine::DrawList& list = engine::FrameDrawList();
+    list.Clear();
     for (Root* root : Root::All()) {
-        root->Draw(state.drawList);
+        root->Draw(list);
     }
 }
 
@@ -189,8 +187,8 @@ std::vector<Widget*> Root::WidgetsInDrawOrder() const {
 
 namespace {
 
-std::optional<ClipRect> ScreenClip(const Root& root, const Panel* panel) {
-    std::optional<ClipRect> clip;
+std::optional<engine::ClipRect> ScreenClip(const Root& root, const Panel* panel) {
+    std::optional<engine::ClipRect> clip;
     for (; panel; panel = panel->ParentPanel()) {
         if (panel->GetClipping() != Clipping::SoftClip) {
             continue;
@@ -203,13 +201,13 @@ std::optional<ClipRect> ScreenClip(const Root& root, const Panel* panel) {
             top = std::min(top, p.y);
             bottom = std::max(bottom, p.y);
         }
-        const ClipRect rect{left, top, right - left, bottom - top};
+        const engine::ClipRect rect{left, top, right - left, bottom - top};
         clip = clip ? clip->Intersect(rect) : rect;
     }
     return clip;
 }
 
-bool Overlaps(const Root& root, const DrawnWidget& drawn, const ClipRect& clip) {
+bool Overlaps(const Root& root, const DrawnWidget& drawn, const engine::ClipRect& clip) {
     float left = 1e30f, top = 1e30f, right = -1e30f, bottom = -1e30f;
     for (const engine::Vector2& local : drawn.widget->LocalCorners()) {
         const engine::Vector2 p =
@@ -225,9 +223,9 @@ bool Overlaps(const Root& root, const DrawnWidget& drawn, const ClipRect& clip) 
 
 }  // namespace
 
-void Root::Draw(DrawList& list) const {
+void Root::Draw(engine::DrawList& list) const {
     for (const PanelWidgets& group : SortedGroups(Owner())) {
-        const std::optional<ClipRect> clip = ScreenClip(*this, group.panel);
+        const std::optional<engine::ClipRect> clip = ScreenClip(*this, group.panel);
         if (clip && (clip->width <= 0 || clip->height <= 0)) {
             continue;
         }
@@ -246,21 +244,17 @@ void Root::Draw(DrawList& list) const {
             }
             const engine::Matrix4& toWorld = drawn.toWorld;
             for (const GeometryQuad& quad : geometry.quads) {
-                Vertex corners[4];
+                engine::Vertex corners[4];
                 for (int i = 0; i < 4; ++i) {
                     const engine::Vector2 screen = WorldToScreen(
                         toWorld.MultiplyPoint({quad.position[i].x, quad.position[i].y, 0}));
                     corners[i] = {screen.x, screen.y, quad.uv[i].x, quad.uv[i].y,
-                                  Rgba8::From(quad.color[i] * tint)};
+                                  engine::Rgba8::From(quad.color[i] * tint)};
                 }
                 list.AddQuad(geometry.image, clip, corners);
             }
         }
     }
-}
-
-const DrawList& Root::FrameDrawList() {
-    return State().drawList;
 }
 
 void Root::RunFrame() {

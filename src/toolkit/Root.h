@@ -8,10 +8,10 @@
 
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Event.h"
 #include "engine/Math.h"
-#include "toolkit/DrawList.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/render/DrawList.h"
 
 namespace toolkit {
 
@@ -35,10 +35,8 @@ public:
     // The visible widgets of this root, in drawing order (last on top).
     std::vector<Widget*> WidgetsInDrawOrder() const;
     // Appends this root's batches.
-    void Draw(DrawList& list) const;
+    void Draw(engine::DrawList& list) const;
 
-    // The frame's draw list, over every root in the order they were created.
-    static const DrawList& FrameDrawList();
     // Runs layout then draws; called by the frame loop once a frame, and by tests.
     static void RunFrame();
     // Raised at the layout stage of every frame, before drawing.

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "engine/Log.h"
-#include "engine/SceneObject.h"
-#include "engine/Time.h"
+#include "engine/core/SceneObject.h"
+#include "engine/time/Time.h"
 #include "toolkit/Panel.h"
 #include "toolkit/Root.h"
 #include "toolkit/ScrollBar.h"

@@ -21,10 +21,10 @@
 
 #include <optional>
 
-#include "engine/Component.h"
-#include "engine/Event.h"
 #include "engine/Math.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "toolkit/ScrollBar.h"
 #include "toolkit/UiCamera.h"
 #include "toolkit/WidgetBounds.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/SceneObject.h"
-#include "engine/Time.h"
+#include "engine/core/SceneObject.h"
+#include "engine/time/Time.h"
 #include "toolkit/Panel.h"
 #include "toolkit/ScrollView.h"
 

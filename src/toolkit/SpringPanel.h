@@ -12,8 +12,8 @@
 
 #include <functional>
 
-#include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/core/Component.h"
 
 namespace engine {
 class SceneObject;

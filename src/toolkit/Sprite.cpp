@@ -5,7 +5,7 @@
 
 #include "engine/Log.h"
 #include "engine/ResetRegistry.h"
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 
 namespace toolkit {
 namespace {
@@ -72,7 +72,7 @@ void Sprite::OnFill(WidgetGeometry& geometry) {
     if (!frame) {
         return;
     }
-    const Image& image = *atlas_->GetImage();
+    const engine::Image& image = *atlas_->GetImage();
     geometry.image = atlas_->GetImage();
     const float iw = static_cast<float>(image.Width());
     const float ih = static_cast<float>(image.Height());

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 #include "toolkit/WidgetBounds.h"
 
 namespace toolkit {

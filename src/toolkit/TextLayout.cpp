@@ -16,9 +16,12 @@ struct StyledChar {
 };
 
 int HexDigit(char32_t c) {
-    if (c >= '0' && c <= '9') return static_cast<int>(c - '0');
-    if (c >= 'a' && c <= 'f') return static_cast<int>(c - 'a' + 10);
-    if (c >= 'A' && c <= 'F') return static_cast<int>(c - 'A' + 10);
+    if (c >= '0' && c <= '9')
+        return static_cast<int>(c - '0');
+    if (c >= 'a' && c <= 'f')
+        return static_cast<int>(c - 'a' + 10);
+    if (c >= 'A' && c <= 'F')
+        return static_cast<int>(c - 'A' + 10);
     return -1;
 }
 
@@ -135,8 +138,9 @@ TextLayoutResult LayOutText(Font& font, std::string_view text, const TextStyle& 
             for (std::size_t k = begin; k < shown; ++k) {
                 spaces += chars[k].c == U' ';
             }
-            lines.push_back({begin, shown, widthOf(begin, shown) - (shown > begin ? style.spacingX : 0),
-                             spaces, paragraph});
+            lines.push_back({begin, shown,
+                             widthOf(begin, shown) - (shown > begin ? style.spacingX : 0), spaces,
+                             paragraph});
             begin = next;
             lastSpace = std::string::npos;
         };
@@ -196,7 +200,8 @@ TextLayoutResult LayOutText(Font& font, std::string_view text, const TextStyle& 
                     }
                     break;
             }
-            const float baseline = -ascender - static_cast<float>(l) * (lineHeight + style.spacingY);
+            const float baseline =
+                -ascender - static_cast<float>(l) * (lineHeight + style.spacingY);
             std::u32string shown;
             for (std::size_t k = line.begin; k < line.end; ++k) {
                 const Font::Glyph& g = glyphs[k];

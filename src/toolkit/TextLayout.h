@@ -21,15 +21,15 @@ class Font;
 enum class TextAlignment { Left, Center, Right, Justified };
 
 struct TextStyle {
-    int fontSize = 32;       // virtual units
-    float pixelScale = 1;    // screen pixels per virtual unit: glyphs render at size x scale
-    float spacingX = 0;      // extra space after each character
-    float spacingY = 0;      // extra space between lines
+    int fontSize = 32;     // virtual units
+    float pixelScale = 1;  // screen pixels per virtual unit: glyphs render at size x scale
+    float spacingX = 0;    // extra space after each character
+    float spacingY = 0;    // extra space between lines
     TextAlignment alignment = TextAlignment::Left;
     bool markup = true;
-    float maxWidth = 0;      // 0: no wrapping
-    int maxLines = 0;        // 0: as many as the text needs
-    engine::Color color;     // the colour outside any markup
+    float maxWidth = 0;   // 0: no wrapping
+    int maxLines = 0;     // 0: as many as the text needs
+    engine::Color color;  // the colour outside any markup
 };
 
 struct PrintedGlyph {

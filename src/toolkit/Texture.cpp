@@ -2,7 +2,7 @@
 
 namespace toolkit {
 
-void Texture::SetImage(std::shared_ptr<Image> image) {
+void Texture::SetImage(std::shared_ptr<engine::Image> image) {
     image_ = std::move(image);
     MarkChanged();
 }

@@ -4,7 +4,7 @@
 // with neither logs one warning and is left alone.
 #pragma once
 
-#include "engine/Ref.h"
+#include "engine/core/Ref.h"
 #include "toolkit/ValueTween.h"
 
 namespace toolkit {

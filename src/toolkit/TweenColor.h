@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/Math.h"
-#include "engine/Ref.h"
+#include "engine/core/Ref.h"
 #include "toolkit/ValueTween.h"
 
 namespace toolkit {

@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "engine/ResetRegistry.h"
-#include "engine/Time.h"
+#include "engine/time/Time.h"
 
 namespace toolkit {
 

@@ -39,10 +39,10 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Event.h"
 #include "engine/Math.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/SceneObject.h"
 
 namespace toolkit {
 

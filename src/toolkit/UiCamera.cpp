@@ -7,8 +7,8 @@
 
 #include "engine/Log.h"
 #include "engine/ResetRegistry.h"
-#include "engine/Scene.h"
-#include "engine/SceneObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
 #include "toolkit/Panel.h"
 #include "toolkit/Root.h"
 #include "toolkit/Widget.h"
@@ -63,7 +63,8 @@ void ForEachLiveComponent(engine::SceneObject& object, Call call) {
         components.emplace_back(*component);
     }
     for (const auto& ref : components) {
-        if (engine::Component* component = ref.Get(); component && component->IsActiveAndEnabled()) {
+        if (engine::Component* component = ref.Get();
+            component && component->IsActiveAndEnabled()) {
             try {
                 call(*component);
             } catch (const std::exception& e) {
@@ -89,10 +90,14 @@ UiCamera* UiCamera::Current() {
     return nullptr;
 }
 
-void UiCamera::Awake() { Cameras().emplace_back(*this); }
+void UiCamera::Awake() {
+    Cameras().emplace_back(*this);
+    engine::Pointer::SetReceiverFinder([]() -> engine::PointerReceiver* { return Current(); });
+}
 
 void UiCamera::OnDestroyed() {
-    std::erase_if(Cameras(), [this](const engine::Ref<UiCamera>& c) { return !c || c.Get() == this; });
+    std::erase_if(Cameras(),
+                  [this](const engine::Ref<UiCamera>& c) { return !c || c.Get() == this; });
 }
 
 Root* UiCamera::FindRoot() const {

@@ -8,9 +8,10 @@
 // above it (so dragging a list entry scrolls its list).
 #pragma once
 
-#include "engine/Component.h"
 #include "engine/Math.h"
-#include "engine/Ref.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/platform/Pointer.h"
 
 namespace toolkit {
 
@@ -27,16 +28,17 @@ public:
     virtual void OnDragEnd() {}
 };
 
-class UiCamera : public engine::Component {
+// It is the engine's pointer receiver: the backend's pointer events reach the current camera.
+class UiCamera : public engine::Component, public engine::PointerReceiver {
 public:
     // How far (virtual units) a pressed pointer moves before the press becomes a drag.
     float dragThreshold = 10;
 
     static UiCamera* Current();
 
-    void PointerDown(engine::Vector2 screen);
-    void PointerMove(engine::Vector2 screen);
-    void PointerUp(engine::Vector2 screen);
+    void PointerDown(engine::Vector2 screen) override;
+    void PointerMove(engine::Vector2 screen) override;
+    void PointerUp(engine::Vector2 screen) override;
 
     // The top-most widget that takes taps at that point, or nullptr.
     Widget* Raycast(engine::Vector2 screen) const;

@@ -1,6 +1,6 @@
 #include "toolkit/Widget.h"
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 #include "toolkit/Panel.h"
 #include "toolkit/Root.h"
 
@@ -56,9 +56,13 @@ engine::Vector2 Widget::PivotFraction(Pivot pivot) {
     return {0.5f, 0.5f};
 }
 
-engine::Vector2 Widget::PivotFraction() const { return PivotFraction(pivot_); }
+engine::Vector2 Widget::PivotFraction() const {
+    return PivotFraction(pivot_);
+}
 
-void Widget::SetColor(const engine::Color& color) { color_ = color; }
+void Widget::SetColor(const engine::Color& color) {
+    color_ = color;
+}
 
 void Widget::SetAlpha(float alpha) {
     engine::Color color = color_;
@@ -102,9 +106,13 @@ std::array<engine::Vector3, 4> Widget::WorldCorners() const {
     return corners;
 }
 
-Panel* Widget::GetPanel() const { return Owner().GetComponentInParent<Panel>(); }
+Panel* Widget::GetPanel() const {
+    return Owner().GetComponentInParent<Panel>();
+}
 
-Root* Widget::GetRoot() const { return Owner().GetComponentInParent<Root>(); }
+Root* Widget::GetRoot() const {
+    return Owner().GetComponentInParent<Root>();
+}
 
 const WidgetGeometry& Widget::Geometry() {
     if (changed_ || GeometryStale()) {

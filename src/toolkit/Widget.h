@@ -12,10 +12,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Event.h"
 #include "engine/Math.h"
-#include "toolkit/Image.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/render/Image.h"
 
 namespace toolkit {
 
@@ -31,7 +31,7 @@ struct GeometryQuad {
 };
 
 struct WidgetGeometry {
-    std::shared_ptr<const Image> image;  // nullptr: plain colour
+    std::shared_ptr<const engine::Image> image;  // nullptr: plain colour
     std::vector<GeometryQuad> quads;
 
     void Clear() { quads.clear(); }

@@ -2,8 +2,8 @@
 // which is not a component can run something every frame.
 #pragma once
 
-#include "engine/Component.h"
-#include "engine/Event.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
 
 class CustomUpdateBehaviour : public engine::Component {
 public:

@@ -3,9 +3,9 @@
 #include <exception>
 
 #include "engine/Log.h"
-#include "engine/Platform.h"
 #include "engine/ResetRegistry.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Platform.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <deque>
 #include <functional>
 
-#include "engine/Event.h"
-#include "engine/Ref.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
 #include "util/CustomUpdateBehaviour.h"
 
 class EditorCoroutineManagerOld {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "util/Utils.h"
 
 std::string SdUtils::ToStringTime(float duration) {

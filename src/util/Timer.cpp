@@ -1,6 +1,6 @@
 #include "util/Timer.h"
 
-#include "engine/Time.h"
+#include "engine/time/Time.h"
 #include "util/Utils.h"
 
 std::string TimerLeftString(float left) {

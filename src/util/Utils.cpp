@@ -10,9 +10,9 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "engine/Platform.h"
 #include "engine/ResetRegistry.h"
-#include "engine/Time.h"
+#include "engine/platform/Platform.h"
+#include "engine/time/Time.h"
 
 namespace {
 

@@ -35,9 +35,9 @@
 #include <variant>
 #include <vector>
 
-#include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Math.h"
+#include "engine/platform/Input.h"
 #include "util/EnumNames.h"
 
 // One argument of Utils::Format: a text or a number.

@@ -7,8 +7,8 @@
 #include <regex>
 #include <string>
 
-#include "engine/JavaBridge.h"
-#include "engine/PreferenceStore.h"
+#include "engine/platform/JavaBridge.h"
+#include "engine/store/PreferenceStore.h"
 #include "support/HeadlessWorld.h"
 
 using engine::PreferenceStore;

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "devserver/LocalServer.h"
+#include "engine/render/Image.h"
 #include "support/HeadlessWorld.h"
 #include "support/StepUntil.h"
-#include "toolkit/Image.h"
 
 using testing_support::StepUntil;
 
@@ -98,7 +98,7 @@ TEST_F(GetWWWTest, PicturesAreDecodedByTheInstalledDecoder) {
     std::string decoded;
     GetWWW::SetImageDecoder([&](std::span<const std::uint8_t> bytes) {
         decoded.assign(bytes.begin(), bytes.end());
-        return toolkit::Image::Create(2, 1);
+        return engine::Image::Create(2, 1);
     });
     const auto image = www.GetTexture();
     ASSERT_NE(image, nullptr);

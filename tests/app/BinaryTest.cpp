@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/PreferenceStore.h"
 #include "engine/ResetRegistry.h"
+#include "engine/store/PreferenceStore.h"
 #include "support/AppProcess.h"
 #include "support/TempFolder.h"
 

@@ -1,11 +1,11 @@
 // The favourites list says how to fill it while it is empty.
 #include <gtest/gtest.h>
 
-#include "app/StartScene.h"
 #include "app/UIMainScreen.h"
+#include "app/scene/StartScene.h"
 #include "catalogue/Config.h"
 #include "catalogue/FavManager.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 #include "support/HeadlessWorld.h"
 
 TEST(EmptyListHintTest, ShowsWhileTheFavouritesAreEmpty) {

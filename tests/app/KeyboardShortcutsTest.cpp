@@ -5,8 +5,8 @@
 
 #include "app/ScreensFixture.h"
 #include "app/Session.h"
-#include "engine/FrameLoop.h"
-#include "engine/Input.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/platform/Input.h"
 
 namespace screens_test {
 namespace {

@@ -8,9 +8,9 @@
 #include "app/ScreensFixture.h"
 #include "app/Session.h"
 #include "catalogue/Config.h"
-#include "engine/AnalyticsKit.h"
-#include "engine/PreferenceStore.h"
-#include "engine/Time.h"
+#include "engine/analytics/AnalyticsKit.h"
+#include "engine/store/PreferenceStore.h"
+#include "engine/time/Time.h"
 #include "toolkit/LocalizationTable.h"
 
 namespace screens_test {

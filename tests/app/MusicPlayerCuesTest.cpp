@@ -7,7 +7,7 @@
 
 #include "app/ScreensFixture.h"
 #include "catalogue/Config.h"
-#include "engine/Resources.h"
+#include "engine/core/Resources.h"
 #include "localization/LocalizationsDownloader.h"
 #include "support/HeadlessWorld.h"
 #include "toolkit/LocalizationTable.h"

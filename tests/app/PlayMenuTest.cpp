@@ -7,8 +7,8 @@
 #include "app/Session.h"
 #include "catalogue/Config.h"
 #include "catalogue/FavManager.h"
-#include "engine/Platform.h"
-#include "engine/PreferenceStore.h"
+#include "engine/platform/Platform.h"
+#include "engine/store/PreferenceStore.h"
 #include "toolkit/LocalizationTable.h"
 #include "toolkit/TextLayout.h"
 

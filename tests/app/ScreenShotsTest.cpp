@@ -7,7 +7,7 @@
 
 #include "app/scene/MainScene.h"
 #include "backend/sdl/OffscreenScreen.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 #include "support/HeadlessWorld.h"
 #include "toolkit/Label.h"
 #include "toolkit/LocalizationTable.h"

@@ -6,9 +6,10 @@
 #include <memory>
 
 #include "app/SentenceTap.h"
-#include "engine/AnalyticsKit.h"
-#include "engine/ObjectTemplate.h"
-#include "engine/Scene.h"
+#include "app/Session.h"
+#include "engine/analytics/AnalyticsKit.h"
+#include "engine/core/ObjectTemplate.h"
+#include "engine/core/Scene.h"
 #include "toolkit/Atlas.h"
 #include "toolkit/Localize.h"
 #include "toolkit/Panel.h"
@@ -222,12 +223,14 @@ void ScreensFixture::Build() {
     soundButton->buttonSound = sound;
     soundLabel = AddLabel(sound.Owner(), "Label");
     soundButton->labelSoundsState = soundLabel;
+    soundButton->settingsLanguageChanged = &Session::onSettingsLanguageChanged();
     toolkit::Button& music = AddButton(settingsObject, "Music");
     musicButton = music.Owner().AddComponent<UIMusicButton>();
     musicButton->buttonMusic = music;
     musicButton->buttonMusicIcon =
         AddSprite(music.Owner().CreateChild("Icon"), "music_icon_01", 60, 60);
     musicLabel = AddLabel(music.Owner(), "Label");
+    musicButton->settingsLanguageChanged = &Session::onSettingsLanguageChanged();
     musicButton->labeMusicState = musicLabel;
 
     controller.menuStart = start;

@@ -24,7 +24,7 @@
 #include "audio/SoundManager.h"
 #include "audio/UIMusicButton.h"
 #include "audio/UISoundButton.h"
-#include "engine/Ref.h"
+#include "engine/core/Ref.h"
 #include "support/HeadlessWorld.h"
 #include "support/TempFolder.h"
 #include "toolkit/Button.h"

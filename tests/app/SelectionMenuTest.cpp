@@ -8,9 +8,9 @@
 #include "app/ScreensFixture.h"
 #include "catalogue/Config.h"
 #include "catalogue/FavManager.h"
-#include "engine/AnalyticsKit.h"
-#include "engine/AudioClip.h"
-#include "engine/ObjectTemplate.h"
+#include "engine/analytics/AnalyticsKit.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/ObjectTemplate.h"
 #include "toolkit/Localize.h"
 
 namespace screens_test {

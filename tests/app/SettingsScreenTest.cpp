@@ -5,7 +5,7 @@
 #include "app/ScreensFixture.h"
 #include "app/Session.h"
 #include "catalogue/Config.h"
-#include "engine/PreferenceStore.h"
+#include "engine/store/PreferenceStore.h"
 #include "toolkit/LocalizationTable.h"
 
 namespace screens_test {

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "app/ResourceFolders.h"
-#include "app/StartScene.h"
+#include "app/scene/StartScene.h"
 #include "catalogue/Config.h"
-#include "engine/PreferenceStore.h"
+#include "engine/store/PreferenceStore.h"
 #include "support/HeadlessWorld.h"
 #include "toolkit/LocalizationTable.h"
 

@@ -14,7 +14,7 @@
 #include "devserver/LocalServer.h"
 #include "devserver/SheetServer.h"
 #include "engine/ResetRegistry.h"
-#include "engine/Resources.h"
+#include "engine/core/Resources.h"
 #include "localization/LocalizationsDownloader.h"
 #include "support/AppProcess.h"
 #include "support/TempFolder.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/ScreensFixture.h"
-#include "engine/PreferenceStore.h"
+#include "engine/store/PreferenceStore.h"
 #include "toolkit/LocalizationTable.h"
 
 namespace screens_test {

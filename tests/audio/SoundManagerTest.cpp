@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "audio/SoundManager.h"
-#include "engine/PreferenceStore.h"
 #include "engine/ResetRegistry.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
+#include "engine/store/PreferenceStore.h"
 #include "support/HeadlessWorld.h"
 
 using engine::PreferenceStore;

@@ -4,7 +4,7 @@
 #include <SDL_image.h>
 
 #include "backend/sdl/OffscreenScreen.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 #include "support/HeadlessWorld.h"
 #include "toolkit/Label.h"
 #include "toolkit/Root.h"
@@ -14,7 +14,9 @@ namespace {
 
 const engine::Color kBackground = engine::Color::FromBytes(83, 73, 151);
 
-bool IsBackground(const engine::Color& c) { return c == kBackground; }
+bool IsBackground(const engine::Color& c) {
+    return c == kBackground;
+}
 
 // How many pixels of the rectangle differ from the background.
 int InkIn(const sdl::OffscreenScreen& screen, int x0, int y0, int x1, int y1) {
@@ -44,10 +46,11 @@ TEST(OffscreenScreenTest, PaintsTextInEveryScriptAndSpritesInTheirPlaces) {
         label.SetFontSize(48);
         label.SetAlignment(toolkit::TextAlignment::Center);
         label.SetText(texts[i]);
-        label.GetTransform().SetLocalPosition({0, 400.0f - i * 200, 0});  // screen rows 200, 400, 600
+        label.GetTransform().SetLocalPosition(
+            {0, 400.0f - i * 200, 0});  // screen rows 200, 400, 600
     }
     // A red square sprite from an image made in memory.
-    auto image = toolkit::Image::Create(4, 4);
+    auto image = engine::Image::Create(4, 4);
     for (std::size_t p = 0; p < image->EditPixels().size(); p += 4) {
         image->EditPixels()[p + 0] = 230;
         image->EditPixels()[p + 1] = 40;
@@ -65,14 +68,16 @@ TEST(OffscreenScreenTest, PaintsTextInEveryScriptAndSpritesInTheirPlaces) {
     world.Step();
     screen->Paint();
     for (int row : {200, 400, 600}) {
-        EXPECT_GT(InkIn(*screen, 60, row - 40, 660, row + 40), 500) << "glyphs drawn around row " << row;
+        EXPECT_GT(InkIn(*screen, 60, row - 40, 660, row + 40), 500)
+            << "glyphs drawn around row " << row;
         EXPECT_EQ(InkIn(*screen, 0, row - 40, 40, row + 40), 0) << "nothing beside the text";
     }
     EXPECT_EQ(InkIn(*screen, 0, 700, 720, 980), 0) << "empty between the text and the sprite";
     const engine::Color centre = screen->PixelAt(160, 1040);
     EXPECT_NEAR(centre.r, 230 / 255.0f, 0.01f);
     EXPECT_NEAR(centre.g, 40 / 255.0f, 0.01f);
-    EXPECT_TRUE(IsBackground(screen->PixelAt(160, 1100))) << "the sprite ends where its widget does";
+    EXPECT_TRUE(IsBackground(screen->PixelAt(160, 1100)))
+        << "the sprite ends where its widget does";
 
     const auto file = world.DataFolder() / "shots" / "scripts.png";
     ASSERT_TRUE(screen->SaveFrame(file));

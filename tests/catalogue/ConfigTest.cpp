@@ -6,8 +6,8 @@
 #include "app/ResourceFolders.h"
 #include "catalogue/Config.h"
 #include "catalogue/PrefsKind.h"
-#include "engine/PreferenceStore.h"
 #include "engine/ResetRegistry.h"
+#include "engine/store/PreferenceStore.h"
 #include "support/TempFolder.h"
 #include "toolkit/LocalizationTable.h"
 

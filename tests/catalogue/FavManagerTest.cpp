@@ -7,8 +7,8 @@
 
 #include "catalogue/Config.h"
 #include "engine/Log.h"
-#include "engine/PreferenceStore.h"
 #include "engine/ResetRegistry.h"
+#include "engine/store/PreferenceStore.h"
 #include "support/TempFolder.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/Prefs.h"
-#include "engine/PreferenceStore.h"
 #include "engine/ResetRegistry.h"
+#include "engine/store/PreferenceStore.h"
 #include "support/TempFolder.h"
 
 namespace {

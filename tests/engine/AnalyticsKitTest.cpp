@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/AnalyticsKit.h"
-#include "engine/PreferenceStore.h"
-#include "support/HeadlessWorld.h"
+#include "engine/analytics/AnalyticsKit.h"
+#include "engine/store/PreferenceStore.h"
+#include "support/EngineWorld.h"
 
 using engine::AnalyticsKit;
 
@@ -27,7 +27,7 @@ std::vector<std::string> Lines(const std::string& path) {
 
 TEST(AnalyticsKitTest, InitialisationIsAnsweredOnTheNextFrame) {
     std::vector<std::string> calls;
-    testing_support::HeadlessWorld world;
+    testing_support::EngineWorld world;
     AnalyticsKit::Init([&] { calls.push_back(AnalyticsKit::IsInitialized() ? "init" : "early"); },
                        [&](bool shown) { calls.push_back(shown ? "shown" : "hidden"); });
     EXPECT_FALSE(AnalyticsKit::IsInitialized());
@@ -42,7 +42,7 @@ TEST(AnalyticsKitTest, InitialisationIsAnsweredOnTheNextFrame) {
 }
 
 TEST(AnalyticsKitTest, EventsAreWrittenAsValidJsonLinesBesideTheStore) {
-    testing_support::HeadlessWorld world;
+    testing_support::EngineWorld world;
     const std::string path = (world.DataFolder() / AnalyticsKit::kFileName).string();
     ASSERT_EQ(AnalyticsKit::FilePath(), path);
     AnalyticsKit::ActivateApp();
@@ -68,7 +68,7 @@ TEST(AnalyticsKitTest, EventsAreWrittenAsValidJsonLinesBesideTheStore) {
 }
 
 TEST(AnalyticsKitTest, WithTheStoreInMemoryTheEventsStayInMemory) {
-    testing_support::HeadlessWorld world;
+    testing_support::EngineWorld world;
     engine::PreferenceStore::Close();
     EXPECT_EQ(AnalyticsKit::FilePath(), "");
     AnalyticsKit::LogAppEvent("Event-OnBtnClickCredits");

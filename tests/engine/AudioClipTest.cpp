@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/AudioClip.h"
 #include "engine/Log.h"
 #include "engine/ResetRegistry.h"
-#include "engine/Resources.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Resources.h"
 #include "support/OggFiles.h"
 #include "support/TempFolder.h"
 

@@ -4,19 +4,19 @@
 #include <memory>
 #include <vector>
 
-#include "engine/AudioClip.h"
-#include "engine/AudioOutput.h"
-#include "engine/AudioSource.h"
-#include "engine/Mixer.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
-#include "support/HeadlessWorld.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioOutput.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/Mixer.h"
+#include "engine/core/Scene.h"
+#include "engine/time/Time.h"
+#include "support/EngineWorld.h"
 #include "support/OggFiles.h"
 #include "support/TempFolder.h"
 
 using engine::AudioClip;
 using engine::AudioSource;
-using testing_support::HeadlessWorld;
+using testing_support::EngineWorld;
 using testing_support::MakeOgg;
 
 namespace {
@@ -39,7 +39,7 @@ long FrameOf(float sample) {
 
 // The left channel of what the headless device mixed. Declare it before the world.
 struct Recording {
-    void Attach(HeadlessWorld& world) {
+    void Attach(EngineWorld& world) {
         world.Backend().Audio().SetTap([this](const float* s, int frames) {
             for (int i = 0; i < frames; ++i) {
                 left.push_back(s[2 * i]);
@@ -71,7 +71,7 @@ public:
 TEST(AudioSourceTest, TimeFollowsPlaybackAndSeeksOnAStreamedFile) {
     testing_support::TempFolder folder("merrylarks-source");
     const auto file = MakeOgg(folder.Path(), {"long", 20, 44100, 2});
-    HeadlessWorld world;
+    EngineWorld world;
     auto& source = world.GetScene().CreateRoot("Music").AddComponent<AudioSource>();
     source.SetClip(AudioClip::FromFile(file));
     ASSERT_TRUE(source.Clip() && source.Clip()->Streams());
@@ -99,7 +99,7 @@ TEST(AudioSourceTest, TimeFollowsPlaybackAndSeeksOnAStreamedFile) {
 
 TEST(AudioSourceTest, PauseAndUnPauseContinueFromTheSameFrame) {
     Recording recording;
-    HeadlessWorld world;
+    EngineWorld world;
     recording.Attach(world);
     auto& source = world.GetScene().CreateRoot("Music").AddComponent<AudioSource>();
     source.SetClip(Ramp(3));
@@ -146,7 +146,7 @@ TEST(AudioSourceTest, TheEndIsSeenOnceInTheFrameAfterTheClipEnded) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_NE(c.clip, nullptr);
-        HeadlessWorld world;
+        EngineWorld world;
         auto& object = world.GetScene().CreateRoot("Music");
         auto& source = object.AddComponent<AudioSource>();
         auto& watcher = object.AddComponent<EndWatcher>();
@@ -167,7 +167,7 @@ TEST(AudioSourceTest, TheEndIsSeenOnceInTheFrameAfterTheClipEnded) {
 
 TEST(AudioSourceTest, ALoopWrapsToTheStartAndPlaysOn) {
     Recording recording;
-    HeadlessWorld world;
+    EngineWorld world;
     recording.Attach(world);
     auto& source = world.GetScene().CreateRoot("Background").AddComponent<AudioSource>();
     source.SetClip(Ramp(0.25));
@@ -187,7 +187,7 @@ TEST(AudioSourceTest, ALoopWrapsToTheStartAndPlaysOn) {
 }
 
 TEST(AudioSourceTest, SourcesPlayOnlyWhileActiveAndLeaveTheMixerWhenDestroyed) {
-    HeadlessWorld world;
+    EngineWorld world;
     engine::Log::SetEchoToStderr(false);
     auto& object = world.GetScene().CreateRoot("Music");
     auto& source = object.AddComponent<AudioSource>();

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Event.h"
+#include "engine/core/Event.h"
 
 TEST(EventTest, RaisesASnapshotAndLetsHandlersRemoveThemselves) {
     engine::Event<int> event;

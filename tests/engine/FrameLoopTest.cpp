@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/FrameLoop.h"
-#include "engine/Input.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
-#include "support/HeadlessWorld.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Input.h"
+#include "engine/time/Time.h"
+#include "support/EngineWorld.h"
 
 using engine::FrameLoop;
-using testing_support::HeadlessWorld;
+using testing_support::EngineWorld;
 
 namespace {
 
@@ -27,7 +27,7 @@ public:
 }  // namespace
 
 TEST(FrameLoopTest, InputComesBeforeUpdateAndEndOfFrameWorkRunsByStage) {
-    HeadlessWorld world;
+    EngineWorld world;
     auto& watcher = world.GetScene().CreateRoot("Watcher").AddComponent<KeyWatcher>();
     std::vector<std::string> order;
     FrameLoop& loop = world.Backend().Loop();
@@ -55,7 +55,7 @@ TEST(FrameLoopTest, InputComesBeforeUpdateAndEndOfFrameWorkRunsByStage) {
 }
 
 TEST(FrameLoopTest, TimeCountsFramesAndScalesGameTime) {
-    HeadlessWorld world;
+    EngineWorld world;
     world.Backend().SetFrameSeconds(0.1);
     world.Step(10);
     EXPECT_EQ(engine::Time::FrameCount(), 10);

@@ -9,21 +9,21 @@
 #include <thread>
 #include <vector>
 
-#include "engine/AudioClip.h"
-#include "engine/AudioListener.h"
-#include "engine/AudioOutput.h"
-#include "engine/AudioSource.h"
 #include "engine/Log.h"
-#include "engine/Mixer.h"
 #include "engine/ResetRegistry.h"
-#include "support/HeadlessWorld.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioOutput.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/Mixer.h"
+#include "support/EngineWorld.h"
 #include "support/OggFiles.h"
 #include "support/TempFolder.h"
 
 using engine::AudioClip;
 using engine::AudioSource;
 using engine::Mixer;
-using testing_support::HeadlessWorld;
+using testing_support::EngineWorld;
 using testing_support::OggTone;
 
 namespace {
@@ -45,7 +45,7 @@ double Rms(const std::vector<float>& samples) {
 
 // What the headless device mixed, as interleaved stereo. Declare it before the world.
 struct Recording {
-    void Attach(HeadlessWorld& world) {
+    void Attach(EngineWorld& world) {
         world.Backend().Audio().SetTap([this](const float* s, int frames) {
             samples.insert(samples.end(), s, s + 2 * static_cast<std::ptrdiff_t>(frames));
         });
@@ -123,7 +123,7 @@ TEST_F(MixerTest, TheMixFollowsVolumeMuteAndTheListener) {
                      << "volume " << c.volume << " mute " << c.mute << " listener " << c.listener
                      << " ignore " << c.ignoreListener);
         Recording recording;
-        HeadlessWorld world;
+        EngineWorld world;
         auto& source = world.GetScene().CreateRoot("Music").AddComponent<AudioSource>();
         source.SetClip(Tone("tone44"));
         source.SetVolume(c.volume);
@@ -142,7 +142,7 @@ TEST_F(MixerTest, TheMixFollowsVolumeMuteAndTheListener) {
 
 TEST_F(MixerTest, OneShotsSoundOverTheClipAndStopWithTheSource) {
     Recording recording;
-    HeadlessWorld world;
+    EngineWorld world;
     recording.Attach(world);
     auto& source = world.GetScene().CreateRoot("Effects").AddComponent<AudioSource>();
     source.SetClip(Constant(0.25f, 1));
@@ -242,7 +242,7 @@ TEST_F(MixerTest, WithoutADeviceTheSilentOneKeepsTimeAfterOneLogLine) {
         engine::Log::SetEchoToStderr(true);
         engine::ResetRegistry::ResetAll();
     }
-    HeadlessWorld world;
+    EngineWorld world;
     engine::Log::SetEchoToStderr(false);
     engine::AudioOutput::Install(nullptr);
     EXPECT_EQ(world.Log().CountAt(engine::LogLevel::Warning), 1);
@@ -261,7 +261,7 @@ TEST_F(MixerTest, HeadlessAudioWritesWhatItMixedToAWavFile) {
     testing_support::TempFolder out("merrylarks-wav");
     const auto file = out.Path() / "mix.wav";
     {
-        HeadlessWorld world;
+        EngineWorld world;
         ASSERT_TRUE(world.Backend().Audio().RecordTo(file));
         auto& source = world.GetScene().CreateRoot("Music").AddComponent<AudioSource>();
         source.SetClip(Tone("tone44"));

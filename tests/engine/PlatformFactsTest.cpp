@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/Input.h"
-#include "engine/Platform.h"
-#include "engine/SystemLanguage.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/SystemLanguage.h"
 
 using engine::SystemLanguage;
 

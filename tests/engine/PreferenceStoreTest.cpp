@@ -1,4 +1,4 @@
-#include "engine/PreferenceStore.h"
+#include "engine/store/PreferenceStore.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/Scene.h"
-#include "engine/Time.h"
-#include "support/HeadlessWorld.h"
+#include "engine/core/Scene.h"
+#include "engine/time/Time.h"
+#include "support/EngineWorld.h"
 
 using engine::Component;
 using engine::Routine;
 using engine::SceneObject;
-using testing_support::HeadlessWorld;
+using testing_support::EngineWorld;
 
 namespace {
 
@@ -72,7 +72,7 @@ protected:
     std::vector<std::int64_t> framesB;
     std::vector<std::string> steps;
     int alive = 0;
-    HeadlessWorld world;
+    EngineWorld world;
 };
 
 class TimedCallTest : public RoutineTest {};

@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/ObjectTemplate.h"
-#include "engine/Scene.h"
-#include "engine/SceneObject.h"
-#include "support/HeadlessWorld.h"
+#include "engine/core/ObjectTemplate.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "support/EngineWorld.h"
 
 using engine::Component;
 using engine::Ref;
 using engine::SceneObject;
-using testing_support::HeadlessWorld;
+using testing_support::EngineWorld;
 
 namespace {
 
@@ -53,7 +53,7 @@ std::unique_ptr<SceneObject> Tree(Journal& journal) {
 
 TEST(SceneObjectTest, LifecycleRunsParentsBeforeChildrenInHookOrder) {
     Journal journal;  // outlives the world, whose teardown still writes to it
-    HeadlessWorld world;
+    EngineWorld world;
     auto tree = Tree(journal);
     EXPECT_TRUE(journal.empty()) << "a detached tree stays asleep";
 
@@ -82,7 +82,7 @@ TEST(SceneObjectTest, LifecycleRunsParentsBeforeChildrenInHookOrder) {
 
 TEST(SceneObjectTest, ActivationFollowsTheHierarchy) {
     Journal journal;  // outlives the world, whose teardown still writes to it
-    HeadlessWorld world;
+    EngineWorld world;
     SceneObject& parent = world.GetScene().CreateRoot("P");
     auto sleeper = std::make_unique<SceneObject>("C");
     sleeper->SetActive(false);
@@ -117,7 +117,7 @@ TEST(SceneObjectTest, ActivationFollowsTheHierarchy) {
 
 TEST(SceneObjectTest, DestroyDuringUpdate) {
     Journal journal;  // outlives the world, whose teardown still writes to it
-    HeadlessWorld world;
+    EngineWorld world;
     SceneObject& a = world.GetScene().CreateRoot("A");
     SceneObject& b = world.GetScene().CreateRoot("B");
     SceneObject& c = world.GetScene().CreateRoot("C");
@@ -150,7 +150,7 @@ TEST(SceneObjectTest, DestroyDuringUpdate) {
 
 TEST(SceneObjectTest, ComponentsAddedDuringAFrameStartNextFrame) {
     Journal journal;  // outlives the world, whose teardown still writes to it
-    HeadlessWorld world;
+    EngineWorld world;
     SceneObject& host = world.GetScene().CreateRoot("Host");
     auto& spawner = host.AddComponent<Recorder>(journal);
     world.Step();
@@ -169,7 +169,7 @@ TEST(SceneObjectTest, ComponentsAddedDuringAFrameStartNextFrame) {
 
 TEST(SceneObjectTest, ReparentingMovesActivationAndKeepsLocalTransform) {
     Journal journal;  // outlives the world, whose teardown still writes to it
-    HeadlessWorld world;
+    EngineWorld world;
     SceneObject& shown = world.GetScene().CreateRoot("Shown");
     SceneObject& hidden = world.GetScene().CreateRoot("Hidden");
     hidden.SetActive(false);
@@ -194,7 +194,7 @@ TEST(SceneObjectTest, ReparentingMovesActivationAndKeepsLocalTransform) {
 
 TEST(SceneObjectTest, FindByPathAndByType) {
     Journal journal;  // outlives the world, whose teardown still writes to it
-    HeadlessWorld world;
+    EngineWorld world;
     SceneObject& main = world.GetScene().CreateRoot("Main");
     SceneObject& button = main.CreateChild("Menu").CreateChild("ButtonPlay");
     button.AddComponent<Recorder>(journal);
@@ -213,7 +213,7 @@ TEST(SceneObjectTest, FindByPathAndByType) {
 
 TEST(SceneObjectTest, TemplatesBuildWholeTreesBeforeWakingThem) {
     Journal journal;  // outlives the world, whose teardown still writes to it
-    HeadlessWorld world;
+    EngineWorld world;
     engine::Resources::RegisterTemplate("ui/TestEntry", [&](SceneObject& root) {
         const std::size_t before = journal.size();
         root.AddComponent<Recorder>(journal);
@@ -244,7 +244,7 @@ TEST(SceneObjectTest, TemplatesBuildWholeTreesBeforeWakingThem) {
 
 TEST(SceneObjectTest, SceneChangeKeepsOnlyWhatAskedToStay) {
     Journal journal;  // outlives the world, whose teardown still writes to it
-    HeadlessWorld world;
+    EngineWorld world;
     engine::Scene::RegisterScene("TestNext",
                                  [](engine::Scene& scene) { scene.CreateRoot("Fresh"); });
     SceneObject& kept = world.GetScene().CreateRoot("Sound");
@@ -265,7 +265,7 @@ TEST(SceneObjectTest, SceneChangeKeepsOnlyWhatAskedToStay) {
 
 TEST(SceneObjectTest, ExceptionsInHooksAreLoggedAndTheFrameGoesOn) {
     Journal journal;  // outlives the world, whose teardown still writes to it
-    HeadlessWorld world;
+    EngineWorld world;
     auto& thrower = world.GetScene().CreateRoot("Thrower").AddComponent<Recorder>(journal);
     world.GetScene().CreateRoot("Next").AddComponent<Recorder>(journal);
     world.Step();

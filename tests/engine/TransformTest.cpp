@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 
 using engine::Quaternion;
 using engine::SceneObject;

@@ -1,4 +1,4 @@
-#include "engine/WebRequest.h"
+#include "engine/net/WebRequest.h"
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "devserver/LocalServer.h"
-#include "engine/Component.h"
-#include "engine/Routine.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
-#include "engine/WebForm.h"
-#include "support/HeadlessWorld.h"
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/net/WebForm.h"
+#include "engine/time/Time.h"
+#include "support/EngineWorld.h"
 #include "support/SilentListener.h"
 #include "support/StepUntil.h"
 
@@ -101,7 +101,7 @@ protected:
         ASSERT_TRUE(StepUntil(world_, [&] { return request.IsDone(); })) << request.Url();
     }
 
-    testing_support::HeadlessWorld world_;
+    testing_support::EngineWorld world_;
     devserver::LocalServer server_;
 };
 
@@ -284,7 +284,7 @@ TEST_F(WebRequestTest, DroppingARunningRequestCancelsIt) {
 // Each test has a frame loop of its own; the pump must follow to the new one by itself.
 TEST(WebRequestLoopTest, ThePumpFollowsANewFrameLoop) {
     for (int round = 0; round < 3; ++round) {
-        testing_support::HeadlessWorld world;
+        testing_support::EngineWorld world;
         devserver::LocalServer server;
         server.Http().Get("/round", [round](const httplib::Request&, httplib::Response& response) {
             response.set_content("round " + std::to_string(round), "text/plain");

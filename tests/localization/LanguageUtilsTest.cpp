@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/ResourceFolders.h"
-#include "engine/PreferenceStore.h"
-#include "engine/Resources.h"
+#include "engine/core/Resources.h"
+#include "engine/store/PreferenceStore.h"
 #include "localization/The.h"
 #include "support/HeadlessWorld.h"
 #include "toolkit/LocalizationTable.h"

@@ -12,9 +12,9 @@
 
 #include "devserver/LocalServer.h"
 #include "devserver/SheetServer.h"
-#include "engine/Resources.h"
-#include "engine/Time.h"
-#include "engine/WebRequest.h"
+#include "engine/core/Resources.h"
+#include "engine/net/WebRequest.h"
+#include "engine/time/Time.h"
 #include "support/HeadlessWorld.h"
 #include "support/SilentListener.h"
 #include "support/StepUntil.h"

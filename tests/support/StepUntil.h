@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "support/HeadlessWorld.h"
+#include "support/EngineWorld.h"
 
 namespace testing_support {
 
@@ -12,7 +12,7 @@ inline constexpr int kNetworkFrames = 5'000'000;
 
 // True when `done` held within `maxFrames` frames.
 template <class Condition>
-bool StepUntil(HeadlessWorld& world, Condition done, int maxFrames = kNetworkFrames) {
+bool StepUntil(EngineWorld& world, Condition done, int maxFrames = kNetworkFrames) {
     for (int frame = 0; frame < maxFrames; ++frame) {
         if (done()) {
             return true;

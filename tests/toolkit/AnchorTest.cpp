@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "engine/Platform.h"
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Platform.h"
 #include "support/HeadlessWorld.h"
 #include "toolkit/Anchor.h"
 #include "toolkit/Root.h"

@@ -3,8 +3,8 @@
 
 #include <fstream>
 
-#include "engine/Resources.h"
-#include "engine/Scene.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
 #include "support/HeadlessWorld.h"
 #include "toolkit/Font.h"
 #include "toolkit/Label.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 #include "support/HeadlessWorld.h"
 #include "toolkit/Button.h"
 #include "toolkit/Root.h"

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 #include "support/HeadlessWorld.h"
 #include "toolkit/Grid.h"
 #include "toolkit/Root.h"

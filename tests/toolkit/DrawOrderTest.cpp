@@ -1,7 +1,7 @@
 // Widgets, panels and the draw list they make.
 #include <gtest/gtest.h>
 
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 #include "support/HeadlessWorld.h"
 #include "toolkit/Panel.h"
 #include "toolkit/Root.h"
@@ -21,16 +21,16 @@ protected:
     // A 10x10 texture widget with its own image, so each lands in a batch of its own.
     toolkit::Texture& Square(engine::SceneObject& parent, const char* name, int depth) {
         auto& texture = parent.CreateChild(name).AddComponent<toolkit::Texture>();
-        texture.SetImage(toolkit::Image::Create(1, 1));
+        texture.SetImage(engine::Image::Create(1, 1));
         texture.SetSize(10, 10);
         texture.SetDepth(depth);
         return texture;
     }
 
-    std::vector<std::shared_ptr<const toolkit::Image>> DrawnImages() {
+    std::vector<std::shared_ptr<const engine::Image>> DrawnImages() {
         world.Step();
-        std::vector<std::shared_ptr<const toolkit::Image>> images;
-        for (const auto& batch : Root::FrameDrawList().Batches()) {
+        std::vector<std::shared_ptr<const engine::Image>> images;
+        for (const auto& batch : engine::FrameDrawList().Batches()) {
             images.push_back(batch.image);
         }
         return images;
@@ -62,7 +62,7 @@ TEST_F(DrawOrderTest, PositionsMapToScreenPixels) {
     square.SetPivot(toolkit::Pivot::TopLeft);
     square.GetTransform().SetLocalPosition({-360, 640, 0});  // the screen's top-left corner
     world.Step();
-    const auto& v = Root::FrameDrawList().Batches().at(0).vertices;
+    const auto& v = engine::FrameDrawList().Batches().at(0).vertices;
     EXPECT_EQ(root.VirtualSize(), (engine::Vector2{720, 1280}));
     EXPECT_FLOAT_EQ(v[1].x, 0);  // top-left corner
     EXPECT_FLOAT_EQ(v[1].y, 0);
@@ -85,12 +85,12 @@ TEST_F(DrawOrderTest, ColoursMultiplyAndPanelsFade) {
     EXPECT_FLOAT_EQ(final.g, 0.5f);
     EXPECT_FLOAT_EQ(final.a, 0.25f);
     world.Step();
-    EXPECT_EQ(Root::FrameDrawList().Batches().back().vertices[0].color,
-              (toolkit::Rgba8{128, 128, 255, 64}));
+    EXPECT_EQ(engine::FrameDrawList().Batches().back().vertices[0].color,
+              (engine::Rgba8{128, 128, 255, 64}));
 
     child.SetAlpha(0);
     world.Step();
-    EXPECT_EQ(Root::FrameDrawList().Batches().size(), 1u) << "invisible widgets are not drawn";
+    EXPECT_EQ(engine::FrameDrawList().Batches().size(), 1u) << "invisible widgets are not drawn";
 }
 
 TEST_F(DrawOrderTest, ClippingPanelsClipAndNest) {
@@ -100,9 +100,9 @@ TEST_F(DrawOrderTest, ClippingPanelsClipAndNest) {
     panel.SetBaseClipRegion({0, 0, 100, 50});
     Square(view, "Inside", 0);
     world.Step();
-    const auto& batch = Root::FrameDrawList().Batches().at(0);
+    const auto& batch = engine::FrameDrawList().Batches().at(0);
     ASSERT_TRUE(batch.clip.has_value());
-    EXPECT_EQ(*batch.clip, (toolkit::ClipRect{310, 615, 100, 50}));
+    EXPECT_EQ(*batch.clip, (engine::ClipRect{310, 615, 100, 50}));
 
     auto& inner = view.CreateChild("Inner");
     auto& innerPanel = inner.AddComponent<toolkit::Panel>();
@@ -110,10 +110,10 @@ TEST_F(DrawOrderTest, ClippingPanelsClipAndNest) {
     innerPanel.SetBaseClipRegion({50, 0, 100, 100});
     Square(inner, "Deep", 0);
     world.Step();
-    EXPECT_EQ(*Root::FrameDrawList().Batches().back().clip, (toolkit::ClipRect{360, 615, 50, 50}))
+    EXPECT_EQ(*engine::FrameDrawList().Batches().back().clip, (engine::ClipRect{360, 615, 50, 50}))
         << "a clip inside a clip shows only where both do";
 
     panel.SetClipOffset({1000, 0});
     world.Step();
-    EXPECT_TRUE(Root::FrameDrawList().Batches().empty()) << "nothing left inside the clip";
+    EXPECT_TRUE(engine::FrameDrawList().Batches().empty()) << "nothing left inside the clip";
 }

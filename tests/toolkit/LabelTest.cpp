@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 #include "support/HeadlessWorld.h"
 #include "toolkit/Font.h"
 #include "toolkit/Label.h"
@@ -123,12 +123,12 @@ TEST_F(LabelTest, DrawListCarriesGlyphsEffectsAndTint) {
     label.SetEffect(toolkit::LabelEffect::Shadow);
     label.SetEffectColor(engine::Color::Black());
     world.Step();
-    const auto& batches = toolkit::Root::FrameDrawList().Batches();
+    const auto& batches = engine::FrameDrawList().Batches();
     ASSERT_EQ(batches.size(), 1u);
     EXPECT_EQ(batches[0].image, toolkit::Font::Default()->Atlas());
     ASSERT_EQ(batches[0].vertices.size(), 2u * 2 * 6) << "two glyphs, each with its shadow";
-    EXPECT_EQ(batches[0].vertices[0].color, (toolkit::Rgba8{0, 0, 0, 128})) << "shadows first";
-    EXPECT_EQ(batches[0].vertices.back().color, (toolkit::Rgba8{255, 255, 255, 128}));
+    EXPECT_EQ(batches[0].vertices[0].color, (engine::Rgba8{0, 0, 0, 128})) << "shadows first";
+    EXPECT_EQ(batches[0].vertices.back().color, (engine::Rgba8{255, 255, 255, 128}));
 }
 
 TEST_F(LabelTest, InvalidUtf8AndEmptyTextDoNotBreakLayout) {

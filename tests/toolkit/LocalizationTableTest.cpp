@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/PreferenceStore.h"
 #include "engine/ResetRegistry.h"
-#include "engine/Resources.h"
+#include "engine/core/Resources.h"
+#include "engine/store/PreferenceStore.h"
 #include "support/HeadlessWorld.h"
 #include "support/TempFolder.h"
 #include "toolkit/TextFormat.h"

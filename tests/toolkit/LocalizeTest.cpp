@@ -1,7 +1,7 @@
 // Localized labels follow the language.
 #include <gtest/gtest.h>
 
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 #include "support/HeadlessWorld.h"
 #include "toolkit/Label.h"
 #include "toolkit/LocalizationTable.h"

@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 #include "support/HeadlessWorld.h"
 #include "toolkit/ProgressBar.h"
 #include "toolkit/Root.h"

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "engine/Scene.h"
-#include "engine/Time.h"
+#include "engine/core/Scene.h"
+#include "engine/time/Time.h"
 #include "support/HeadlessWorld.h"
 #include "toolkit/Panel.h"
 #include "toolkit/Root.h"

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 #include "support/HeadlessWorld.h"
 #include "toolkit/Root.h"
 #include "toolkit/Slider.h"

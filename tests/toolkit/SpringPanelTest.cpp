@@ -1,7 +1,7 @@
 // A clipping panel eased toward a place: its content moves, its window does not.
 #include <gtest/gtest.h>
 
-#include "engine/Scene.h"
+#include "engine/core/Scene.h"
 #include "support/HeadlessWorld.h"
 #include "toolkit/Panel.h"
 #include "toolkit/Root.h"

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/Scene.h"
-#include "engine/SceneObject.h"
-#include "engine/Time.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/time/Time.h"
 #include "support/HeadlessWorld.h"
 #include "toolkit/Panel.h"
 #include "toolkit/TweenAlpha.h"

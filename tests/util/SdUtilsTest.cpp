@@ -5,8 +5,8 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/SceneObject.h"
-#include "engine/Transform.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "util/XY.h"
 
 namespace {

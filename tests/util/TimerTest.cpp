@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "engine/Time.h"
+#include "engine/time/Time.h"
 #include "support/HeadlessWorld.h"
 #include "util/DateTimeTimer.h"
 #include "util/Timer.h"

@@ -11,11 +11,11 @@
 #include <set>
 #include <stdexcept>
 
-#include "engine/Input.h"
 #include "engine/Log.h"
-#include "engine/Platform.h"
 #include "engine/ResetRegistry.h"
-#include "engine/Time.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/time/Time.h"
 #include "support/TempFolder.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "app/ObjectState.h"
 #include "app/SelectableSongItem.h"
 #include "app/SentenceTap.h"
+#include "app/Session.h"
 #include "app/UICreditsMenu.h"
 #include "app/UIFavButton.h"
 #include "app/UIMainScreen.h"
@@ -26,8 +27,8 @@
 #include "audio/UISoundButton.h"
 #include "catalogue/Config.h"
 #include "engine/Log.h"
-#include "engine/ObjectTemplate.h"
-#include "engine/Scene.h"
+#include "engine/core/ObjectTemplate.h"
+#include "engine/core/Scene.h"
 #include "localization/CustomLocalization.h"
 #include "toolkit/Grid.h"
 #include "toolkit/Localize.h"
@@ -253,6 +254,7 @@ void BuildAppScene(engine::Scene& scene) {
     auto& soundButton = soundIcon.AddComponent<toolkit::Button>();
     sound.buttonSound = soundButton;
     sound.labelSoundsState = On<toolkit::Label>(soundObject, "Label");
+    sound.settingsLanguageChanged = &Session::onSettingsLanguageChanged();
     const Ref<toolkit::Button> soundRef = soundButton;
     Bind(ButtonAt(settingsObject, "ButtonSound"), [soundRef] {
         if (soundRef) {
@@ -264,6 +266,7 @@ void BuildAppScene(engine::Scene& scene) {
     music.buttonMusic = ButtonAt(settingsObject, "ButtonMusic");
     music.buttonMusicIcon = On<toolkit::Sprite>(musicObject, "Icon");
     music.labeMusicState = On<toolkit::Label>(musicObject, "Label");
+    music.settingsLanguageChanged = &Session::onSettingsLanguageChanged();
 
     controller.menuStart = start;
     controller.menuWelcome = welcome;

@@ -1,8 +1,8 @@
 #include "app/scene/MainScene.h"
 
 #include "app/scene/SceneKit.h"
-#include "engine/ObjectTemplate.h"
-#include "engine/Scene.h"
+#include "engine/core/ObjectTemplate.h"
+#include "engine/core/Scene.h"
 #include "toolkit/Anchor.h"
 #include "toolkit/Grid.h"
 #include "toolkit/Panel.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Platform.h"
+#include "engine/platform/Platform.h"
 #include "toolkit/Root.h"
 
 #include "toolkit/Localize.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/Math.h"
-#include "engine/SceneObject.h"
+#include "engine/core/SceneObject.h"
 #include "toolkit/Atlas.h"
 #include "toolkit/Button.h"
 #include "toolkit/Label.h"

@@ -8,7 +8,7 @@
 
 #include "backend/headless/VirtualClock.h"
 #include "backend/headless/WavWriter.h"
-#include "engine/SilentAudioDevice.h"
+#include "engine/audio/SilentAudioDevice.h"
 
 namespace headless {
 

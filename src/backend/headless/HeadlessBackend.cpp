@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <chrono>
 
-#include "engine/AudioOutput.h"
-#include "engine/WebRequest.h"
+#include "engine/audio/AudioOutput.h"
+#include "engine/net/WebRequest.h"
 
 namespace headless {
 

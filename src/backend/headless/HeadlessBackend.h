@@ -12,13 +12,14 @@
 
 #include "backend/headless/HeadlessAudio.h"
 #include "backend/headless/VirtualClock.h"
-#include "engine/FrameLoop.h"
-#include "engine/Platform.h"
-#include "engine/Scene.h"
+#include "engine/core/FrameDriver.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Platform.h"
 
 namespace headless {
 
-class HeadlessBackend : public engine::Platform {
+class HeadlessBackend : public engine::Platform, public engine::FrameDriver {
 public:
     static constexpr double kDefaultFrameSeconds = 1.0 / 60.0;
 
@@ -26,8 +27,8 @@ public:
     ~HeadlessBackend() override;
 
     VirtualClock& Clock() { return clock_; }
-    engine::Scene& GetScene() { return *scene_; }
-    engine::FrameLoop& Loop() { return *loop_; }
+    engine::Scene& GetScene() override { return *scene_; }
+    engine::FrameLoop& Loop() override { return *loop_; }
     HeadlessAudio& Audio() { return *audio_; }
 
     double FrameSeconds() const { return frameSeconds_; }
@@ -36,14 +37,15 @@ public:
     }
 
     // Runs `frames` frames of FrameSeconds() each.
-    void Step(int frames = 1);
+    void Step(int frames = 1) override;
     // Runs frames until `seconds` of virtual time have passed; the last frame is shortened
     // to land exactly there.
-    void Advance(double seconds);
+    void Advance(double seconds) override;
     // Runs one frame, then more while `busy` says so, waiting on the network's sockets between
     // frames rather than spinning. False when still busy after `realSeconds` of real time
     // (by default 10 s past the web requests' own time limit, by which any request has ended).
-    bool StepWhile(const std::function<bool()>& busy, std::optional<double> realSeconds = {});
+    bool StepWhile(const std::function<bool()>& busy,
+                   std::optional<double> realSeconds = {}) override;
 
 private:
     VirtualClock clock_;

@@ -2,7 +2,7 @@
 // never wait.
 #pragma once
 
-#include "engine/Clock.h"
+#include "engine/time/Clock.h"
 
 namespace headless {
 

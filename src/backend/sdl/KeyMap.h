@@ -3,7 +3,7 @@
 
 #include <SDL_keycode.h>
 
-#include "engine/Input.h"
+#include "engine/platform/Input.h"
 
 namespace sdl {
 

@@ -5,8 +5,8 @@
 
 #include "backend/sdl/Painter.h"
 #include "engine/Log.h"
-#include "engine/Platform.h"
-#include "toolkit/Root.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/DrawList.h"
 
 namespace sdl {
 
@@ -58,7 +58,7 @@ void OffscreenScreen::Paint() {
         MakeSurface(facts.screenWidth, facts.screenHeight);
     }
     if (painter_) {
-        painter_->Paint(toolkit::Root::FrameDrawList(), background_);
+        painter_->Paint(engine::FrameDrawList(), background_);
         SDL_RenderPresent(renderer_);
     }
 }

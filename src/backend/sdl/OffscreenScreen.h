@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "engine/Math.h"
-#include "engine/ScreenCapture.h"
+#include "engine/render/ScreenCapture.h"
 
 struct SDL_Surface;
 struct SDL_Renderer;

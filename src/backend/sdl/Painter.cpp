@@ -16,7 +16,7 @@ Uint8 ToByte(float channel) {
     return static_cast<Uint8>(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
-SDL_Vertex ToSdl(const toolkit::Vertex& v) {
+SDL_Vertex ToSdl(const engine::Vertex& v) {
     return {{v.x, v.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {v.u, v.v}};
 }
 
@@ -39,7 +39,8 @@ SDL_Vertex Between(const SDL_Vertex& from, const SDL_Vertex& to, float tx, float
 
 // The software renderer misdraws (and can crash on) coordinates far outside its surface, so
 // axis-aligned quads (nearly all of them) are cut to the screen, their uv following.
-void AppendQuad(std::vector<SDL_Vertex>& out, const toolkit::Vertex* six, float width, float height) {
+void AppendQuad(std::vector<SDL_Vertex>& out, const engine::Vertex* six, float width,
+                float height) {
     const SDL_Vertex bl = ToSdl(six[0]);
     const SDL_Vertex tl = ToSdl(six[1]);
     const SDL_Vertex tr = ToSdl(six[2]);
@@ -94,7 +95,7 @@ Painter::~Painter() {
     }
 }
 
-SDL_Texture* Painter::TextureFor(const toolkit::Image& image) {
+SDL_Texture* Painter::TextureFor(const engine::Image& image) {
     if (broken_.count(image.Id())) {
         return nullptr;
     }
@@ -147,7 +148,7 @@ SDL_Texture* Painter::TextureFor(const toolkit::Image& image) {
     return cached.texture;
 }
 
-void Painter::Paint(const toolkit::DrawList& list, const engine::Color& background) {
+void Painter::Paint(const engine::DrawList& list, const engine::Color& background) {
     int width = 0;
     int height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
@@ -156,7 +157,7 @@ void Painter::Paint(const toolkit::DrawList& list, const engine::Color& backgrou
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderClear(renderer_);
     std::vector<SDL_Vertex> vertices;
-    for (const toolkit::DrawBatch& batch : list.Batches()) {
+    for (const engine::DrawBatch& batch : list.Batches()) {
         SDL_Texture* texture = batch.image ? TextureFor(*batch.image) : nullptr;
         if (batch.image && !texture) {
             continue;  // its picture is broken: logged once, drawn as nothing

@@ -11,7 +11,7 @@
 #include <set>
 
 #include "engine/Math.h"
-#include "toolkit/DrawList.h"
+#include "engine/render/DrawList.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -26,14 +26,14 @@ public:
     Painter& operator=(const Painter&) = delete;
 
     // Clears to `background`, then draws every batch in order.
-    void Paint(const toolkit::DrawList& list, const engine::Color& background);
+    void Paint(const engine::DrawList& list, const engine::Color& background);
 
 private:
     struct CachedTexture {
         SDL_Texture* texture = nullptr;  // owned; destroyed with the painter
         std::uint64_t version = 0;
     };
-    SDL_Texture* TextureFor(const toolkit::Image& image);
+    SDL_Texture* TextureFor(const engine::Image& image);
 
     SDL_Renderer* renderer_;
     std::map<std::uint64_t, CachedTexture> textures_;

@@ -67,7 +67,7 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> JpegSize(
 
 }  // namespace
 
-std::shared_ptr<toolkit::Image> DecodePicture(std::span<const std::uint8_t> bytes) {
+std::shared_ptr<engine::Image> DecodePicture(std::span<const std::uint8_t> bytes) {
     auto size = PngSize(bytes);
     if (!size) {
         size = JpegSize(bytes);
@@ -92,7 +92,7 @@ std::shared_ptr<toolkit::Image> DecodePicture(std::span<const std::uint8_t> byte
     if (!rgba) {
         return nullptr;
     }
-    auto image = toolkit::Image::Create(rgba->w, rgba->h);
+    auto image = engine::Image::Create(rgba->w, rgba->h);
     std::vector<std::uint8_t>& pixels = image->EditPixels();
     const std::size_t row = static_cast<std::size_t>(rgba->w) * 4;
     SDL_LockSurface(rgba);

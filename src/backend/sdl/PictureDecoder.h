@@ -9,12 +9,12 @@
 #include <memory>
 #include <span>
 
-#include "toolkit/Image.h"
+#include "engine/render/Image.h"
 
 namespace sdl {
 
 inline constexpr int kMaxPictureSide = 4096;
 
-std::shared_ptr<toolkit::Image> DecodePicture(std::span<const std::uint8_t> bytes);
+std::shared_ptr<engine::Image> DecodePicture(std::span<const std::uint8_t> bytes);
 
 }  // namespace sdl

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "engine/Log.h"
-#include "engine/Mixer.h"
+#include "engine/audio/Mixer.h"
 
 namespace sdl {
 

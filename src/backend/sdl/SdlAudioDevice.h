@@ -7,7 +7,7 @@
 #include <atomic>
 #include <memory>
 
-#include "engine/AudioDevice.h"
+#include "engine/audio/AudioDevice.h"
 
 namespace sdl {
 

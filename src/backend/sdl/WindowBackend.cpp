@@ -8,12 +8,12 @@
 #include "backend/sdl/KeyMap.h"
 #include "backend/sdl/Painter.h"
 #include "backend/sdl/SdlAudioDevice.h"
-#include "engine/AudioOutput.h"
-#include "engine/Input.h"
 #include "engine/Log.h"
-#include "engine/SystemLanguage.h"
-#include "toolkit/Root.h"
-#include "toolkit/UiCamera.h"
+#include "engine/audio/AudioOutput.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Pointer.h"
+#include "engine/platform/SystemLanguage.h"
+#include "engine/render/DrawList.h"
 
 namespace sdl {
 namespace {
@@ -145,7 +145,6 @@ engine::Vector2 WindowBackend::ToPixels(int x, int y) const {
 void WindowBackend::PollEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        toolkit::UiCamera* camera = toolkit::UiCamera::Current();
         switch (event.type) {
             case SDL_QUIT:
                 loop_->RequestQuit();
@@ -156,18 +155,16 @@ void WindowBackend::PollEvents() {
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (camera && event.button.button == SDL_BUTTON_LEFT) {
-                    camera->PointerDown(ToPixels(event.button.x, event.button.y));
+                if (event.button.button == SDL_BUTTON_LEFT) {
+                    engine::Pointer::Down(ToPixels(event.button.x, event.button.y));
                 }
                 break;
             case SDL_MOUSEMOTION:
-                if (camera) {
-                    camera->PointerMove(ToPixels(event.motion.x, event.motion.y));
-                }
+                engine::Pointer::Move(ToPixels(event.motion.x, event.motion.y));
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (camera && event.button.button == SDL_BUTTON_LEFT) {
-                    camera->PointerUp(ToPixels(event.button.x, event.button.y));
+                if (event.button.button == SDL_BUTTON_LEFT) {
+                    engine::Pointer::Up(ToPixels(event.button.x, event.button.y));
                 }
                 break;
             case SDL_MOUSEWHEEL:
@@ -188,7 +185,7 @@ void WindowBackend::PollEvents() {
 
 void WindowBackend::RunOneFrame() {
     loop_->RunFrame();
-    painter_->Paint(toolkit::Root::FrameDrawList(), kBackground);
+    painter_->Paint(engine::FrameDrawList(), kBackground);
     SDL_RenderPresent(renderer_);
 }
 

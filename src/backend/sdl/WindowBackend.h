@@ -11,11 +11,11 @@
 #include <optional>
 #include <string>
 
-#include "engine/Clock.h"
-#include "engine/FrameLoop.h"
-#include "engine/Platform.h"
-#include "engine/Scene.h"
-#include "engine/ScreenCapture.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/Scene.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/time/Clock.h"
 
 struct SDL_Window;
 struct SDL_Renderer;

@@ -1,0 +1,259 @@
+#include "engine/analytics/AnalyticsKit.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+#include "engine/Log.h"
+#include "engine/ResetRegistry.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/store/PreferenceStore.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+namespace {
+
+struct KitState {
+    Ref<AnalyticsKit> kit;
+    bool initialized = false;
+    bool initPending = false;
+    AnalyticsKit::InitDelegate onInit;
+    AnalyticsKit::HideDelegate onHide;
+    std::vector<AnalyticsEvent> events;
+    int activations = 0;
+    bool writeFailureReported = false;  // once per run: the events stay in memory
+};
+
+KitState& State() {
+    static KitState state;
+    return state;
+}
+
+const StaticReset kReset("AnalyticsKit", [] { State() = KitState{}; });
+
+// Appends `text` as a JSON string: quotes, backslashes and control characters escaped, and
+// bytes that are not well-formed UTF-8 replaced, so every line stays valid JSON.
+void AppendJsonString(std::string& out, const std::string& text) {
+    out += '"';
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    for (std::size_t i = 0; i < size;) {
+        const unsigned char c = bytes[i];
+        if (c < 0x80) {
+            switch (c) {
+                case '"':
+                    out += "\\\"";
+                    break;
+                case '\\':
+                    out += "\\\\";
+                    break;
+                case '\n':
+                    out += "\\n";
+                    break;
+                case '\r':
+                    out += "\\r";
+                    break;
+                case '\t':
+                    out += "\\t";
+                    break;
+                case '\b':
+                    out += "\\b";
+                    break;
+                case '\f':
+                    out += "\\f";
+                    break;
+                default:
+                    if (c < 0x20 || c == 0x7f) {
+                        char escaped[8];
+                        std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+                        out += escaped;
+                    } else {
+                        out += static_cast<char>(c);
+                    }
+            }
+            ++i;
+            continue;
+        }
+        // The length of a well-formed sequence starting here, or 0.
+        std::size_t length = 0;
+        unsigned char lowest = 0x80;
+        unsigned char highest = 0xbf;
+        if (c >= 0xc2 && c <= 0xdf) {
+            length = 2;
+        } else if (c >= 0xe0 && c <= 0xef) {
+            length = 3;
+            lowest = c == 0xe0 ? 0xa0 : 0x80;
+            highest = c == 0xed ? 0x9f : 0xbf;  // no surrogates
+        } else if (c >= 0xf0 && c <= 0xf4) {
+            length = 4;
+            lowest = c == 0xf0 ? 0x90 : 0x80;
+            highest = c == 0xf4 ? 0x8f : 0xbf;
+        }
+        bool wellFormed = length > 0 && i + length <= size;
+        for (std::size_t k = 1; wellFormed && k < length; ++k) {
+            const unsigned char next = bytes[i + k];
+            const unsigned char low = k == 1 ? lowest : 0x80;
+            const unsigned char high = k == 1 ? highest : 0xbf;
+            wellFormed = next >= low && next <= high;
+        }
+        if (wellFormed) {
+            out.append(text, i, length);
+            i += length;
+        } else {
+            out += "\\ufffd";
+            ++i;
+        }
+    }
+    out += '"';
+}
+
+void AppendNumber(std::string& out, double value) {
+    if (!std::isfinite(value)) {
+        out += "null";  // JSON has no infinities
+        return;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    out += text;
+}
+
+void WriteLine(const std::string& line) {
+    const std::string path = AnalyticsKit::FilePath();
+    if (path.empty()) {
+        return;
+    }
+    std::ofstream file(path, std::ios::app | std::ios::binary);
+    if (!file || !(file << line << '\n')) {
+        if (!State().writeFailureReported) {
+            State().writeFailureReported = true;
+            Log::Warning("AnalyticsKit: cannot write " + path);
+        }
+    }
+}
+
+// The kit's object, found or made; nullptr when there is no scene.
+AnalyticsKit* Kit() {
+    KitState& state = State();
+    if (!state.kit) {
+        Scene* scene = Scene::Active();
+        if (!scene) {
+            return nullptr;
+        }
+        AnalyticsKit* found = scene->FindObjectOfType<AnalyticsKit>(true);
+        if (!found) {
+            SceneObject& object = scene->CreateRoot("_AnalyticsKit");
+            object.KeepAcrossSceneChange();
+            found = &object.AddComponent<AnalyticsKit>();
+        }
+        state.kit = *found;
+    }
+    return state.kit.Get();
+}
+
+void CompleteInit() {
+    KitState& state = State();
+    state.initPending = false;
+    state.initialized = true;
+    if (const AnalyticsKit::InitDelegate callback = state.onInit) {
+        callback();
+    }
+}
+
+}  // namespace
+
+void AnalyticsKit::Init(InitDelegate onInitComplete, HideDelegate onHideApp) {
+    KitState& state = State();
+    state.onInit = std::move(onInitComplete);
+    state.onHide = std::move(onHideApp);
+    state.initPending = true;
+    AnalyticsKit* kit = Kit();
+    if (!kit) {
+        CompleteInit();  // no frames will come to answer later
+        return;
+    }
+    kit->initFrame_ = Time::FrameCount();
+}
+
+bool AnalyticsKit::IsInitialized() {
+    return State().initialized;
+}
+
+void AnalyticsKit::ActivateApp() {
+    KitState& state = State();
+    ++state.activations;
+    std::string line = "{\"time\":";
+    AppendNumber(line, Time::RealTime());
+    line += ",\"activateApp\":true}";
+    WriteLine(line);
+}
+
+void AnalyticsKit::LogAppEvent(const std::string& name, std::optional<double> valueToSum,
+                               const std::map<std::string, std::string>& parameters) {
+    AnalyticsEvent event{name, valueToSum, parameters, Time::RealTime()};
+    WriteLine(ToJsonLine(event));
+    State().events.push_back(std::move(event));
+}
+
+void AnalyticsKit::NotifyGameShown(bool isGameShown) {
+    if (const HideDelegate callback = State().onHide) {
+        callback(isGameShown);
+    }
+}
+
+const std::vector<AnalyticsEvent>& AnalyticsKit::Events() {
+    return State().events;
+}
+
+int AnalyticsKit::Activations() {
+    return State().activations;
+}
+
+std::string AnalyticsKit::FilePath() {
+    if (!PreferenceStore::IsOpen()) {
+        return {};
+    }
+    return (PreferenceStore::FilePath().parent_path() / kFileName).string();
+}
+
+std::string AnalyticsKit::ToJsonLine(const AnalyticsEvent& event) {
+    std::string line = "{\"time\":";
+    AppendNumber(line, event.realTime);
+    line += ",\"event\":";
+    AppendJsonString(line, event.name);
+    line += ",\"valueToSum\":";
+    if (event.valueToSum) {
+        AppendNumber(line, *event.valueToSum);
+    } else {
+        line += "null";
+    }
+    line += ",\"parameters\":{";
+    bool first = true;
+    for (const auto& [key, value] : event.parameters) {
+        if (!first) {
+            line += ',';
+        }
+        first = false;
+        AppendJsonString(line, key);
+        line += ':';
+        AppendJsonString(line, value);
+    }
+    line += "}}";
+    return line;
+}
+
+void AnalyticsKit::Update() {
+    KitState& state = State();
+    if (state.initPending && state.kit.Get() == this && Time::FrameCount() > initFrame_) {
+        CompleteInit();
+    }
+}
+
+void AnalyticsKit::OnDestroyed() {
+    KitState& state = State();
+    if (state.kit.Get() == this) {
+        state.kit.Reset();
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,404 @@
+#include "engine/net/WebRequest.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <vector>
+
+#include "engine/ResetRegistry.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/net/WebForm.h"
+
+namespace engine {
+
+using SteadyClock = std::chrono::steady_clock;
+
+struct WebRequest::Transfer {
+    std::string url;
+    CURL* easy = nullptr;  // while in flight
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    std::string body;
+    std::map<std::string, std::string> headers;
+    std::string reason;  // of the last status line
+    std::size_t maxBodyBytes = 0;
+    bool overLimit = false;
+    bool done = false;
+    bool succeeded = false;
+    int status = 0;
+    std::string error;
+    double totalSeconds = 0;
+    SteadyClock::time_point deadline;
+};
+
+namespace {
+
+using Transfer = WebRequest::Transfer;
+
+// curl enforces the time limit itself; this later deadline only catches a request that no
+// frame loop pumps, so that a waiting caller still sees it end.
+constexpr auto kDeadlineMargin = std::chrono::milliseconds(250);
+
+// Whether the pump state still exists: requests owned by other static objects may be
+// destroyed after it at exit.
+bool pumpAlive = false;
+
+struct PumpState {
+    PumpState() { pumpAlive = true; }
+    ~PumpState() {
+        for (Transfer* transfer : inFlight) {
+            curl_multi_remove_handle(multi, transfer->easy);
+            curl_easy_cleanup(transfer->easy);
+            transfer->easy = nullptr;
+        }
+        if (multi) {
+            curl_multi_cleanup(multi);
+        }
+        pumpAlive = false;
+    }
+    CURLM* multi = nullptr;
+    std::vector<Transfer*> inFlight;  // not owned: each belongs to its WebRequest
+    // Lives exactly as long as the pump's work in the loop it was added to.
+    std::weak_ptr<void> registration;
+    FrameLoop* loop = nullptr;
+    std::uint64_t workId = 0;
+    WebLimits limits;
+};
+
+PumpState& S() {
+    static PumpState state;
+    return state;
+}
+
+CURLM* Multi() {
+    PumpState& s = S();
+    if (!s.multi) {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        s.multi = curl_multi_init();
+    }
+    return s.multi;
+}
+
+// Adds the pump to the loop that runs frames now, once per loop; a loop that went away took
+// its work with it.
+void EnsurePumped() {
+    PumpState& s = S();
+    FrameLoop* loop = FrameLoop::Current();
+    if (!loop || (!s.registration.expired() && s.loop == loop)) {
+        return;
+    }
+    if (!s.registration.expired() && s.loop) {
+        s.loop->RemoveEndOfFrameWork(s.workId);
+    }
+    auto token = std::make_shared<int>(0);
+    s.workId = loop->AddEndOfFrameWork(FrameLoop::Stage::WebPump, "WebRequest",
+                                       [token] { WebRequest::Pump(); });
+    s.registration = token;
+    s.loop = loop;
+}
+
+// Takes the transfer out of curl and marks it done.
+void Detach(Transfer& transfer) {
+    transfer.done = true;
+    if (!transfer.easy || !pumpAlive) {
+        return;
+    }
+    PumpState& s = S();
+    curl_multi_remove_handle(s.multi, transfer.easy);
+    curl_easy_cleanup(transfer.easy);
+    transfer.easy = nullptr;
+    std::erase(s.inFlight, &transfer);
+}
+
+void Fail(Transfer& transfer, std::string error) {
+    Detach(transfer);
+    transfer.succeeded = false;
+    transfer.error = std::move(error);
+    transfer.body.clear();
+    transfer.body.shrink_to_fit();
+}
+
+std::string OverLimitText(const Transfer& transfer) {
+    return "Response body over the size limit of " + std::to_string(transfer.maxBodyBytes) +
+           " bytes";
+}
+
+void Complete(Transfer& transfer, CURLcode result) {
+    long code = 0;
+    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &code);
+    transfer.status = static_cast<int>(code);
+    if (result != CURLE_OK) {
+        if (transfer.overLimit || result == CURLE_FILESIZE_EXCEEDED) {
+            Fail(transfer, OverLimitText(transfer));
+        } else {
+            Fail(transfer, transfer.errorBuffer[0] ? std::string(transfer.errorBuffer)
+                                                   : std::string(curl_easy_strerror(result)));
+        }
+        return;
+    }
+    if (code < 200 || code > 299) {
+        Fail(transfer, "HTTP " + std::to_string(code) +
+                           (transfer.reason.empty() ? "" : " " + transfer.reason));
+        return;
+    }
+    Detach(transfer);
+    transfer.succeeded = true;
+}
+
+void CheckDeadline(Transfer& transfer) {
+    if (!transfer.done && SteadyClock::now() >= transfer.deadline + kDeadlineMargin) {
+        Fail(transfer,
+             "Request timed out after " + std::to_string(transfer.totalSeconds) + " seconds");
+    }
+}
+
+std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
+    Transfer& transfer = *static_cast<Transfer*>(user);
+    const std::size_t bytes = size * count;
+    if (transfer.body.size() + bytes > transfer.maxBodyBytes) {
+        transfer.overLimit = true;
+        return 0;  // anything short of `bytes` makes curl stop with an error
+    }
+    transfer.body.append(data, bytes);
+    return bytes;
+}
+
+std::string TrimLine(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return std::string(text.substr(first, last - first + 1));
+}
+
+std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
+    Transfer& transfer = *static_cast<Transfer*>(user);
+    const std::size_t bytes = size * count;
+    const std::string_view line(data, bytes);
+    if (line.starts_with("HTTP/")) {
+        // A new reply (after a redirect, or past a 100 Continue): its headers replace the last.
+        transfer.headers.clear();
+        const auto codeStart = line.find(' ');
+        const auto reasonStart =
+            codeStart == std::string_view::npos ? codeStart : line.find(' ', codeStart + 1);
+        transfer.reason =
+            reasonStart == std::string_view::npos ? "" : TrimLine(line.substr(reasonStart + 1));
+        return bytes;
+    }
+    const auto colon = line.find(':');
+    if (colon == std::string_view::npos) {
+        return bytes;
+    }
+    std::string name = TrimLine(line.substr(0, colon));
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::string value = TrimLine(line.substr(colon + 1));
+    auto [it, inserted] = transfer.headers.try_emplace(std::move(name), value);
+    if (!inserted) {
+        it->second += ", " + value;
+    }
+    return bytes;
+}
+
+// The scheme of a well-formed absolute address, in lower case; empty when curl cannot read
+// the address.
+std::string SchemeOf(const std::string& url) {
+    CURLU* parsed = curl_url();
+    std::string scheme;
+    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+        char* part = nullptr;
+        if (curl_url_get(parsed, CURLUPART_SCHEME, &part, 0) == CURLUE_OK && part) {
+            scheme = part;
+            curl_free(part);
+        }
+    }
+    curl_url_cleanup(parsed);
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return scheme;
+}
+
+long Milliseconds(double seconds) {
+    return static_cast<long>(std::max(1.0, seconds * 1000.0));
+}
+
+const StaticReset kReset("WebRequest", [] {
+    PumpState& s = S();
+    for (Transfer* transfer : std::vector<Transfer*>(s.inFlight)) {
+        Fail(*transfer, "Request aborted");
+    }
+    if (!s.registration.expired() && s.loop) {
+        s.loop->RemoveEndOfFrameWork(s.workId);
+    }
+    s.registration.reset();
+    s.loop = nullptr;
+    s.limits = WebLimits{};
+});
+
+}  // namespace
+
+WebRequest::WebRequest(const std::string& url) : transfer_(std::make_unique<Transfer>()) {
+    Start(url, nullptr);
+}
+
+WebRequest::WebRequest(const std::string& url, const WebForm& form)
+    : transfer_(std::make_unique<Transfer>()) {
+    const std::string body = form.Encoded();
+    Start(url, &body);
+}
+
+WebRequest::~WebRequest() {
+    Detach(*transfer_);
+}
+
+void WebRequest::Start(const std::string& url, const std::string* postBody) {
+    Transfer& t = *transfer_;
+    const WebLimits& limits = S().limits;
+    t.url = url;
+    t.maxBodyBytes = limits.maxBodyBytes;
+    t.totalSeconds = limits.totalSeconds;
+    t.deadline = SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
+                                          std::chrono::duration<double>(limits.totalSeconds));
+    if (url.empty()) {
+        Fail(t, "Empty address");
+        return;
+    }
+    CURLM* multi = Multi();
+    const std::string scheme = SchemeOf(url);
+    if (scheme.empty()) {
+        Fail(t, "Malformed address: " + url);
+        return;
+    }
+    if (scheme != "http" && scheme != "https") {
+        Fail(t, "Unsupported address scheme \"" + scheme + "\": only http and https");
+        return;
+    }
+    t.easy = curl_easy_init();
+    if (!t.easy) {
+        Fail(t, "Cannot start a transfer");
+        return;
+    }
+    CURL* easy = t.easy;
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, &t);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errorBuffer);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    // Once on https, stay there: a redirect may not drop the encryption.
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, scheme == "https" ? "https" : "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, limits.maxRedirects)));
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(limits.connectSeconds));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(limits.totalSeconds));
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes));
+    // Compressed replies are welcome; the size limit applies to what they unpack to.
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, "MerryLarks");
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
+    if (postBody) {
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                         static_cast<curl_off_t>(postBody->size()));
+        curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, postBody->c_str());
+    }
+    if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
+        curl_easy_cleanup(easy);
+        t.easy = nullptr;
+        Fail(t, "Cannot start a transfer");
+        return;
+    }
+    S().inFlight.push_back(&t);
+    EnsurePumped();
+}
+
+const std::string& WebRequest::Url() const {
+    return transfer_->url;
+}
+
+bool WebRequest::IsDone() const {
+    if (!transfer_->done) {
+        EnsurePumped();
+        CheckDeadline(*transfer_);
+    }
+    return transfer_->done;
+}
+
+bool WebRequest::Succeeded() const {
+    return transfer_->done && transfer_->succeeded;
+}
+
+int WebRequest::Status() const {
+    return transfer_->status;
+}
+
+const std::string& WebRequest::Error() const {
+    return transfer_->error;
+}
+
+const std::string& WebRequest::Text() const {
+    static const std::string kNone;
+    return transfer_->done ? transfer_->body : kNone;
+}
+
+std::span<const std::uint8_t> WebRequest::Bytes() const {
+    const std::string& text = Text();
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+const std::map<std::string, std::string>& WebRequest::ResponseHeaders() const {
+    return transfer_->headers;
+}
+
+void WebRequest::Abort() {
+    if (!transfer_->done) {
+        Fail(*transfer_, "Request aborted");
+    }
+}
+
+WebLimits& WebRequest::Limits() {
+    return S().limits;
+}
+
+std::size_t WebRequest::InFlight() {
+    return S().inFlight.size();
+}
+
+void WebRequest::Pump() {
+    PumpState& s = S();
+    if (s.inFlight.empty()) {
+        return;
+    }
+    int running = 0;
+    curl_multi_perform(s.multi, &running);
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(s.multi, &left)) {
+        if (message->msg != CURLMSG_DONE) {
+            continue;
+        }
+        Transfer* transfer = nullptr;
+        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+        if (transfer) {
+            Complete(*transfer, message->data.result);
+        }
+    }
+    for (Transfer* transfer : std::vector<Transfer*>(s.inFlight)) {
+        CheckDeadline(*transfer);
+    }
+}
+
+void WebRequest::WaitForActivity(int milliseconds) {
+    PumpState& s = S();
+    if (s.inFlight.empty() || milliseconds <= 0) {
+        return;
+    }
+    int ready = 0;
+    curl_multi_poll(s.multi, nullptr, 0, milliseconds, &ready);
+}
+
+}  // namespace engine

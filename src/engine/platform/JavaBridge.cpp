@@ -1,0 +1,34 @@
+#include "engine/platform/JavaBridge.h"
+
+#include "engine/ResetRegistry.h"
+
+namespace engine {
+namespace {
+
+JavaBridge::StaticStringCaller& Caller() {
+    static JavaBridge::StaticStringCaller caller;
+    return caller;
+}
+
+const StaticReset kReset("JavaBridge", [] { Caller() = nullptr; });
+
+}  // namespace
+
+std::optional<std::string> JavaBridge::CallStaticString(const std::string& className,
+                                                        const std::string& method) {
+    if (!Caller()) {
+        throw JavaException("java.lang.ClassNotFoundException: " + className +
+                            " (there is no Java side on this platform)");
+    }
+    return Caller()(className, method);
+}
+
+void JavaBridge::Install(StaticStringCaller caller) {
+    Caller() = std::move(caller);
+}
+
+bool JavaBridge::Installed() {
+    return static_cast<bool>(Caller());
+}
+
+}  // namespace engine

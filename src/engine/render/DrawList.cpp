@@ -1,0 +1,55 @@
+#include "engine/render/DrawList.h"
+
+#include <algorithm>
+
+#include "engine/ResetRegistry.h"
+
+namespace engine {
+namespace {
+
+std::uint8_t ToByte(float channel) {
+    // Rounds to nearest; called for every vertex of every frame, so no library rounding.
+    return static_cast<std::uint8_t>(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+}  // namespace
+
+Rgba8 Rgba8::From(const Color& color) {
+    return {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+}
+
+ClipRect ClipRect::Intersect(const ClipRect& o) const {
+    const float left = std::max(x, o.x);
+    const float top = std::max(y, o.y);
+    const float right = std::min(x + width, o.x + o.width);
+    const float bottom = std::min(y + height, o.y + o.height);
+    return {left, top, std::max(0.0f, right - left), std::max(0.0f, bottom - top)};
+}
+
+void DrawList::AddQuad(const std::shared_ptr<const Image>& image,
+                       const std::optional<ClipRect>& clip, const Vertex (&c)[4]) {
+    if (batches_.empty() || batches_.back().image != image || batches_.back().clip != clip) {
+        batches_.push_back({image, clip, {}});
+    }
+    auto& v = batches_.back().vertices;
+    v.insert(v.end(), {c[0], c[1], c[2], c[0], c[2], c[3]});
+}
+
+std::size_t DrawList::TriangleCount() const {
+    std::size_t count = 0;
+    for (const DrawBatch& batch : batches_) {
+        count += batch.vertices.size() / 3;
+    }
+    return count;
+}
+
+DrawList& FrameDrawList() {
+    static DrawList list;
+    return list;
+}
+
+namespace {
+const StaticReset kReset("engine::FrameDrawList", [] { FrameDrawList().Clear(); });
+}  // namespace
+
+}  // namespace engine

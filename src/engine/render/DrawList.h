@@ -1,0 +1,64 @@
+// DrawList: what the toolkit asks a backend to draw in one frame.
+//
+// Batches of textured, coloured triangles in screen pixels (origin top left, y down), each
+// batch with one image (none: plain colour) and an optional clip rectangle. Batches come in
+// drawing order: panels by depth, then widgets by depth within each panel.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/render/Image.h"
+
+namespace engine {
+
+struct Rgba8 {
+    std::uint8_t r = 255, g = 255, b = 255, a = 255;
+    bool operator==(const Rgba8&) const = default;
+    static Rgba8 From(const Color& color);
+};
+
+struct Vertex {
+    float x = 0, y = 0;  // screen pixels
+    float u = 0, v = 0;  // 0..1 across the image
+    Rgba8 color;
+};
+
+struct ClipRect {
+    float x = 0, y = 0, width = 0, height = 0;  // screen pixels
+    bool operator==(const ClipRect&) const = default;
+    bool Contains(float px, float py) const {
+        return px >= x && py >= y && px < x + width && py < y + height;
+    }
+    ClipRect Intersect(const ClipRect& o) const;
+};
+
+struct DrawBatch {
+    std::shared_ptr<const Image> image;
+    std::optional<ClipRect> clip;
+    std::vector<Vertex> vertices;  // three a triangle
+};
+
+class DrawList {
+public:
+    void Clear() { batches_.clear(); }
+    // Appends a quad (corners in order bottom-left, top-left, top-right, bottom-right), joining
+    // the last batch when it has the same image and clip.
+    void AddQuad(const std::shared_ptr<const Image>& image, const std::optional<ClipRect>& clip,
+                 const Vertex (&corners)[4]);
+    const std::vector<DrawBatch>& Batches() const { return batches_; }
+    std::size_t TriangleCount() const;
+
+private:
+    std::vector<DrawBatch> batches_;
+};
+
+// What the backend paints for this frame: the interface fills it at the frame's draw-list
+// stage, the backend reads it after the frame.
+DrawList& FrameDrawList();
+
+}  // namespace engine

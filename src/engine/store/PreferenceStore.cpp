@@ -1,0 +1,719 @@
+#include "engine/store/PreferenceStore.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <ctime>
+#include <limits>
+#include <mutex>
+#include <optional>
+#include <string_view>
+#include <system_error>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <variant>
+
+#include "engine/Log.h"
+#include "engine/ResetRegistry.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+static_assert(sizeof(int) == sizeof(std::int32_t), "preference ints are 32-bit");
+
+constexpr std::string_view kContext = "PreferenceStore";
+// How long a statement waits for another connection's lock before it fails.
+constexpr int kBusyTimeoutMs = 250;
+// Bad rows are each reported up to this many; the rest only in the total.
+constexpr int kMaxRowWarnings = 10;
+
+// The stored kinds; the numbers are the `kind` column and the variant's index.
+enum Kind : int { kInt = 0, kFloat = 1, kString = 2 };
+using Value = std::variant<std::int32_t, float, std::string>;
+using ValueMap = std::unordered_map<std::string, Value>;
+
+constexpr const char* kCreateSchema =
+    "CREATE TABLE IF NOT EXISTS prefs("
+    "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)";
+constexpr const char* kSelectAll = "SELECT key, kind, value FROM prefs";
+constexpr const char* kUpsert =
+    "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+constexpr const char* kDeleteOne = "DELETE FROM prefs WHERE key = ?1";
+constexpr const char* kDeleteAll = "DELETE FROM prefs";
+
+enum class Mode {
+    Unbound,     // never opened, or closed: memory only, Save keeps changes pending silently
+    File,        // a database is open
+    MemoryOnly,  // Open could not give us a database: memory only, Save warns once
+};
+
+struct Store {
+    std::mutex mutex;
+    ValueMap values;
+    // Keys set or deleted since the last successful Save, and whether DeleteAll came first.
+    std::unordered_set<std::string> dirty;
+    bool deleteAllPending = false;
+
+    Mode mode = Mode::Unbound;
+    fs::path filePath;
+    bool warnedMemoryOnly = false;
+
+    sqlite3* db = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* deleteOne = nullptr;
+    sqlite3_stmt* deleteAll = nullptr;
+
+    ~Store() { CloseDatabase(); }
+
+    bool HasPending() const { return deleteAllPending || !dirty.empty(); }
+
+    void CloseDatabase() {
+        for (sqlite3_stmt** stmt : {&upsert, &deleteOne, &deleteAll}) {
+            sqlite3_finalize(*stmt);
+            *stmt = nullptr;
+        }
+        if (db != nullptr) {
+            sqlite3_close_v2(db);
+            db = nullptr;
+        }
+    }
+};
+
+Store& TheStore() {
+    static Store store;
+    return store;
+}
+
+std::string Quoted(const fs::path& path) {
+    return "\"" + path.string() + "\"";
+}
+
+std::string DbError(sqlite3* db, int rc) {
+    if (db != nullptr && sqlite3_errcode(db) == rc) {
+        return sqlite3_errmsg(db);
+    }
+    return sqlite3_errstr(rc);
+}
+
+bool IsBusy(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// An SQLite failure: the message and whether it was another connection's lock.
+struct Failure {
+    std::string reason;
+    bool busy = false;
+};
+
+Failure FailureOf(sqlite3* db, int rc) {
+    return {DbError(db, rc), IsBusy(rc)};
+}
+
+// Runs fixed SQL (never SQL built from keys or values).
+int Exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
+
+std::string ColumnBytes(sqlite3_stmt* stmt, int column) {
+    // Ask for the pointer first, then the length (SQLite's documented order).
+    const void* data = sqlite3_column_blob(stmt, column);
+    int size = sqlite3_column_bytes(stmt, column);
+    if (data == nullptr || size <= 0) {
+        return {};
+    }
+    return std::string(static_cast<const char*>(data), static_cast<std::size_t>(size));
+}
+
+int BindBytes(sqlite3_stmt* stmt, int index, const std::string& bytes) {
+    // Blobs by length: embedded NULs and bytes that are not UTF-8 are stored exactly.
+    return sqlite3_bind_blob64(stmt, index, bytes.data(), bytes.size(), SQLITE_STATIC);
+}
+
+// Prepares the statements Save uses. Failing here means the table has the wrong shape.
+std::optional<Failure> PrepareStatements(Store& s) {
+    struct {
+        const char* sql;
+        sqlite3_stmt** stmt;
+    } const list[] = {{kUpsert, &s.upsert}, {kDeleteOne, &s.deleteOne}, {kDeleteAll, &s.deleteAll}};
+    for (const auto& item : list) {
+        int rc =
+            sqlite3_prepare_v3(s.db, item.sql, -1, SQLITE_PREPARE_PERSISTENT, item.stmt, nullptr);
+        if (rc != SQLITE_OK) {
+            return FailureOf(s.db, rc);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Failure> ApplyConnectionSettings(sqlite3* db) {
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    for (const char* sql : {"PRAGMA journal_mode=DELETE", "PRAGMA synchronous=FULL"}) {
+        int rc = Exec(db, sql);
+        if (rc != SQLITE_OK) {
+            return FailureOf(db, rc);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<Failure> QuickCheck(sqlite3* db) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return FailureOf(db, rc);
+    }
+    std::string problems;
+    int rows = 0;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(stmt, 0);
+        std::string line = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+        if (rows == 0 && line == "ok") {
+            ++rows;
+            continue;
+        }
+        if (rows < 4) {
+            problems += (problems.empty() ? "" : "; ") + line;
+        }
+        ++rows;
+    }
+    Failure failure;
+    if (rc != SQLITE_DONE) {
+        failure = FailureOf(db, rc);
+    }
+    sqlite3_finalize(stmt);
+    if (!failure.reason.empty()) {
+        return failure;
+    }
+    if (!problems.empty()) {
+        return Failure{"quick_check failed: " + problems, false};
+    }
+    return std::nullopt;
+}
+
+// Turns one row into `out`, or says in `why` why the row is skipped.
+bool RowValue(sqlite3_stmt* stmt, Value& out, std::string& why) {
+    int keyType = sqlite3_column_type(stmt, 0);
+    if (keyType != SQLITE_TEXT && keyType != SQLITE_BLOB) {
+        why = "the key is not text";
+        return false;
+    }
+    if (sqlite3_column_type(stmt, 1) != SQLITE_INTEGER) {
+        why = "the kind is not an integer";
+        return false;
+    }
+    sqlite3_int64 kind = sqlite3_column_int64(stmt, 1);
+    int valueType = sqlite3_column_type(stmt, 2);
+    switch (kind) {
+        case kInt: {
+            sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
+            if (valueType != SQLITE_INTEGER || v < std::numeric_limits<std::int32_t>::min() ||
+                v > std::numeric_limits<std::int32_t>::max()) {
+                why = "an int row whose value is not a 32-bit integer";
+                return false;
+            }
+            out.emplace<kInt>(static_cast<std::int32_t>(v));
+            return true;
+        }
+        case kFloat:
+            if (valueType == SQLITE_FLOAT || valueType == SQLITE_INTEGER) {
+                out.emplace<kFloat>(static_cast<float>(sqlite3_column_double(stmt, 2)));
+                return true;
+            }
+            if (valueType == SQLITE_NULL) {
+                // SQLite stores NaN as NULL; Save writes a NaN float so.
+                out.emplace<kFloat>(std::numeric_limits<float>::quiet_NaN());
+                return true;
+            }
+            why = "a float row whose value is not a number";
+            return false;
+        case kString:
+            if (valueType == SQLITE_TEXT || valueType == SQLITE_BLOB) {
+                out.emplace<kString>(ColumnBytes(stmt, 2));
+                return true;
+            }
+            why = "a string row whose value is not text";
+            return false;
+        default:
+            why = "unknown kind " + std::to_string(kind);
+            return false;
+    }
+}
+
+// Reads every row. Rows of an unknown kind or the wrong shape are skipped with a warning; a
+// table that cannot be read at all is a failure.
+std::optional<Failure> LoadRows(sqlite3* db, const fs::path& path, ValueMap& out) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, kSelectAll, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return FailureOf(db, rc);
+    }
+    int row = 0;
+    int skipped = 0;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        ++row;
+        std::string why;
+        Value value;
+        if (!RowValue(stmt, value, why)) {
+            if (++skipped <= kMaxRowWarnings) {
+                Log::Warning("Skipping row " + std::to_string(row) + " of preference file " +
+                                 Quoted(path) + ": " + why,
+                             kContext);
+            }
+            continue;
+        }
+        out.insert_or_assign(ColumnBytes(stmt, 0), std::move(value));
+    }
+    std::optional<Failure> failure;
+    if (rc != SQLITE_DONE) {
+        failure = FailureOf(db, rc);
+    }
+    sqlite3_finalize(stmt);
+    if (!failure && skipped > kMaxRowWarnings) {
+        Log::Warning("Skipped " + std::to_string(skipped) + " rows of preference file " +
+                         Quoted(path) + " in all",
+                     kContext);
+    }
+    return failure;
+}
+
+// Opens an existing file and checks it through; on success `s.db` is ready and `loaded` holds
+// its values. On failure nothing is left open.
+std::optional<Failure> OpenExisting(Store& s, ValueMap& loaded) {
+    int rc = sqlite3_open_v2(s.filePath.c_str(), &s.db, SQLITE_OPEN_READWRITE, nullptr);
+    std::optional<Failure> failure;
+    if (rc != SQLITE_OK) {
+        failure = FailureOf(s.db, rc);
+    } else {
+        sqlite3_busy_timeout(s.db, kBusyTimeoutMs);
+        failure = QuickCheck(s.db);
+        if (!failure) {
+            failure = LoadRows(s.db, s.filePath, loaded);
+        }
+        if (!failure) {
+            failure = PrepareStatements(s);
+        }
+        if (!failure) {
+            failure = ApplyConnectionSettings(s.db);
+        }
+    }
+    if (failure) {
+        s.CloseDatabase();
+        loaded.clear();
+    }
+    return failure;
+}
+
+// Creates (or, for a zero-length file, fills in) an empty database at `s.filePath`.
+std::optional<Failure> CreateFresh(Store& s) {
+    int rc = sqlite3_open_v2(s.filePath.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             nullptr);
+    std::optional<Failure> failure;
+    if (rc != SQLITE_OK) {
+        failure = FailureOf(s.db, rc);
+    } else {
+        failure = ApplyConnectionSettings(s.db);
+        if (!failure) {
+            rc = Exec(s.db, kCreateSchema);
+            if (rc != SQLITE_OK) {
+                failure = FailureOf(s.db, rc);
+            }
+        }
+        if (!failure) {
+            failure = PrepareStatements(s);
+        }
+    }
+    if (failure) {
+        s.CloseDatabase();
+    }
+    return failure;
+}
+
+std::string UtcStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &utc);
+    return buffer;
+}
+
+bool PathTaken(const fs::path& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+fs::path JournalOf(const fs::path& path) {
+    return fs::path(path.string() + "-journal");
+}
+
+// Renames the unusable file (and its rollback journal) aside. Never deletes anything.
+bool MoveAside(const fs::path& path) {
+    std::string base = path.string() + ".corrupt-" + UtcStamp();
+    fs::path aside;
+    for (int n = 0; n < 100000; ++n) {
+        fs::path candidate = n == 0 ? fs::path(base) : fs::path(base + "-" + std::to_string(n));
+        if (!PathTaken(candidate) && !PathTaken(JournalOf(candidate))) {
+            aside = candidate;
+            break;
+        }
+    }
+    if (aside.empty()) {
+        Log::Error("Cannot find a free name to move " + Quoted(path) + " aside", kContext);
+        return false;
+    }
+    std::error_code ec;
+    fs::rename(path, aside, ec);
+    if (ec) {
+        Log::Error(
+            "Cannot move " + Quoted(path) + " aside to " + Quoted(aside) + ": " + ec.message(),
+            kContext);
+        return false;
+    }
+    Log::Warning("Moved " + Quoted(path) + " aside to " + Quoted(aside), kContext);
+    fs::path journal = JournalOf(path);
+    if (PathTaken(journal)) {
+        fs::rename(journal, JournalOf(aside), ec);
+        if (ec) {
+            Log::Warning("Cannot move " + Quoted(journal) + " aside: " + ec.message(), kContext);
+        }
+    }
+    return true;
+}
+
+void EnterMemoryOnly(Store& s, const std::string& why) {
+    s.CloseDatabase();
+    s.mode = Mode::MemoryOnly;
+    Log::Error("Preferences stay in memory only: " + why, kContext);
+}
+
+// Binds the store to `folder`; leaves it in Mode::File or Mode::MemoryOnly. `loaded` gets
+// what the file holds.
+void OpenLocked(Store& s, const fs::path& folder, ValueMap& loaded) {
+    s.filePath = folder / PreferenceStore::kFileName;
+    s.warnedMemoryOnly = false;
+    std::error_code ec;
+    if (!folder.empty() && !fs::is_directory(folder, ec)) {
+        fs::create_directories(folder, ec);
+        if (ec) {
+            EnterMemoryOnly(s, "cannot create the folder " + Quoted(folder) + ": " + ec.message());
+            return;
+        }
+    }
+
+    fs::file_status status = fs::symlink_status(s.filePath, ec);
+    bool exists = fs::exists(status);
+    if (exists && fs::is_regular_file(status) && fs::file_size(s.filePath, ec) == 0 && !ec) {
+        // SQLite itself takes a zero-length file for an empty database, and a crash while our
+        // first connection was creating the file leaves exactly that: start empty in it.
+        Log::Info(
+            "Preference file " + Quoted(s.filePath) + " is empty; starting with no preferences",
+            kContext);
+        exists = false;
+    } else if (!exists) {
+        Log::Info("No preference file at " + Quoted(s.filePath) + "; starting with no preferences",
+                  kContext);
+    }
+
+    if (exists) {
+        std::optional<Failure> failure = OpenExisting(s, loaded);
+        if (!failure) {
+            s.mode = Mode::File;
+            return;
+        }
+        if (failure->busy) {
+            // Another process is using it: it is not ours to move.
+            Log::Error(
+                "Preference file " + Quoted(s.filePath) + " cannot be read: " + failure->reason,
+                kContext);
+            EnterMemoryOnly(s, Quoted(s.filePath) + " is locked by another process");
+            return;
+        }
+        Log::Error("Preference file " + Quoted(s.filePath) + " is unusable: " + failure->reason,
+                   kContext);
+        if (!MoveAside(s.filePath)) {
+            EnterMemoryOnly(s, "the unusable file " + Quoted(s.filePath) + " is still in place");
+            return;
+        }
+        Log::Info("Starting a fresh preference file at " + Quoted(s.filePath), kContext);
+    }
+
+    std::optional<Failure> failure = CreateFresh(s);
+    if (failure) {
+        EnterMemoryOnly(s, "cannot create " + Quoted(s.filePath) + ": " + failure->reason);
+        return;
+    }
+    s.mode = Mode::File;
+}
+
+// Writes the pending changes in one transaction; on failure rolls back and keeps them pending.
+void SaveLocked(Store& s) {
+    if (!s.HasPending() || s.mode == Mode::Unbound) {
+        return;
+    }
+    if (s.mode == Mode::MemoryOnly) {
+        if (!s.warnedMemoryOnly) {
+            s.warnedMemoryOnly = true;
+            Log::Warning(
+                "Preferences are kept in memory only; Save does not write " + Quoted(s.filePath),
+                kContext);
+        }
+        return;
+    }
+
+    auto run = [](sqlite3_stmt* stmt) {
+        int rc = sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    };
+
+    int rc = Exec(s.db, "BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK && s.deleteAllPending) {
+        rc = run(s.deleteAll);
+    }
+    for (auto it = s.dirty.begin(); rc == SQLITE_OK && it != s.dirty.end(); ++it) {
+        const std::string& key = *it;
+        auto found = s.values.find(key);
+        if (found == s.values.end()) {
+            if (s.deleteAllPending) {
+                continue;  // already gone with the rest
+            }
+            rc = BindBytes(s.deleteOne, 1, key);
+            if (rc == SQLITE_OK) {
+                rc = run(s.deleteOne);
+            }
+            continue;
+        }
+        const Value& value = found->second;
+        rc = BindBytes(s.upsert, 1, key);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_bind_int(s.upsert, 2, static_cast<int>(value.index()));
+        }
+        if (rc == SQLITE_OK) {
+            if (const auto* i = std::get_if<kInt>(&value)) {
+                rc = sqlite3_bind_int64(s.upsert, 3, *i);
+            } else if (const auto* f = std::get_if<kFloat>(&value)) {
+                // A double holds every float exactly; NaN is the one value SQLite turns to NULL.
+                rc = std::isnan(*f) ? sqlite3_bind_null(s.upsert, 3)
+                                    : sqlite3_bind_double(s.upsert, 3, static_cast<double>(*f));
+            } else {
+                rc = BindBytes(s.upsert, 3, std::get<kString>(value));
+            }
+        }
+        if (rc == SQLITE_OK) {
+            rc = run(s.upsert);
+        } else {
+            sqlite3_clear_bindings(s.upsert);
+        }
+    }
+    if (rc == SQLITE_OK) {
+        rc = Exec(s.db, "COMMIT");
+    }
+    if (rc != SQLITE_OK) {
+        std::string reason = DbError(s.db, rc);
+        if (sqlite3_get_autocommit(s.db) == 0) {
+            Exec(s.db, "ROLLBACK");
+        }
+        Log::Error("Saving preferences to " + Quoted(s.filePath) + " failed: " + reason +
+                       "; the changes stay pending",
+                   kContext);
+        return;
+    }
+    s.dirty.clear();
+    s.deleteAllPending = false;
+}
+
+void CloseLocked(Store& s) {
+    SaveLocked(s);
+    s.CloseDatabase();
+    s.mode = Mode::Unbound;
+    s.filePath.clear();
+    s.warnedMemoryOnly = false;
+}
+
+void SetValue(const std::string& key, Value value) {
+    Store& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    auto found = s.values.find(key);
+    if (found != s.values.end() && found->second.index() == value.index()) {
+        // Unchanged values are no change (floats compared bit for bit: -0 and NaN count).
+        bool same = false;
+        if (const auto* f = std::get_if<kFloat>(&value)) {
+            float old = std::get<kFloat>(found->second);
+            same = std::memcmp(&old, f, sizeof old) == 0;
+        } else {
+            same = found->second == value;
+        }
+        if (same) {
+            return;
+        }
+    }
+    s.values.insert_or_assign(key, std::move(value));
+    s.dirty.insert(key);
+}
+
+const engine::StaticReset kReset("PreferenceStore", [] {
+    Store& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    s.CloseDatabase();  // without saving
+    s.values.clear();
+    s.dirty.clear();
+    s.deleteAllPending = false;
+    s.mode = Mode::Unbound;
+    s.filePath.clear();
+    s.warnedMemoryOnly = false;
+});
+
+}  // namespace
+
+void PreferenceStore::Open(const std::filesystem::path& dataFolder) {
+    Store& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    if (s.mode != Mode::Unbound) {
+        CloseLocked(s);
+    }
+    ValueMap loaded;
+    OpenLocked(s, dataFolder, loaded);
+
+    // Changes not yet written anywhere (made before Open, or left by a Save that failed) are
+    // kept: they stay pending on top of what the file holds.
+    if (s.HasPending()) {
+        Log::Info(
+            "Keeping " + std::to_string(s.dirty.size()) +
+                (s.deleteAllPending ? " unsaved changes after a DeleteAll" : " unsaved changes") +
+                " for " + Quoted(s.filePath),
+            kContext);
+        if (!s.deleteAllPending) {
+            for (const std::string& key : s.dirty) {
+                auto found = s.values.find(key);
+                if (found != s.values.end()) {
+                    loaded.insert_or_assign(key, std::move(found->second));
+                } else {
+                    loaded.erase(key);
+                }
+            }
+            s.values = std::move(loaded);
+        }
+        // After a pending DeleteAll, memory already holds exactly the wanted contents.
+    } else {
+        s.values = std::move(loaded);
+    }
+}
+
+void PreferenceStore::Close() {
+    Store& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    CloseLocked(s);
+}
+
+bool PreferenceStore::IsOpen() {
+    Store& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    return s.mode == Mode::File;
+}
+
+std::filesystem::path PreferenceStore::FilePath() {
+    Store& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    return s.filePath;
+}
+
+int PreferenceStore::GetInt(const std::string& key, int defaultValue) {
+    Store& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    auto found = s.values.find(key);
+    if (found == s.values.end()) {
+        return defaultValue;
+    }
+    const auto* v = std::get_if<kInt>(&found->second);
+    return v != nullptr ? *v : defaultValue;
+}
+
+float PreferenceStore::GetFloat(const std::string& key, float defaultValue) {
+    Store& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    auto found = s.values.find(key);
+    if (found == s.values.end()) {
+        return defaultValue;
+    }
+    const auto* v = std::get_if<kFloat>(&found->second);
+    return v != nullptr ? *v : defaultValue;
+}
+
+std::string PreferenceStore::GetString(const std::string& key, const std::string& defaultValue) {
+    Store& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    auto found = s.values.find(key);
+    if (found == s.values.end()) {
+        return defaultValue;
+    }
+    const auto* v = std::get_if<kString>(&found->second);
+    return v != nullptr ? *v : defaultValue;
+}
+
+void PreferenceStore::SetInt(const std::string& key, int value) {
+    SetValue(key, Value(std::in_place_index<kInt>, value));
+}
+
+void PreferenceStore::SetFloat(const std::string& key, float value) {
+    SetValue(key, Value(std::in_place_index<kFloat>, value));
+}
+
+void PreferenceStore::SetString(const std::string& key, const std::string& value) {
+    SetValue(key, Value(std::in_place_index<kString>, value));
+}
+
+bool PreferenceStore::HasKey(const std::string& key) {
+    Store& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    return s.values.contains(key);
+}
+
+void PreferenceStore::DeleteKey(const std::string& key) {
+    Store& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    if (s.values.erase(key) > 0) {
+        s.dirty.insert(key);
+    }
+}
+
+void PreferenceStore::DeleteAll() {
+    Store& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    s.values.clear();
+    s.dirty.clear();
+    s.deleteAllPending = true;
+}
+
+void PreferenceStore::Save() {
+    Store& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    SaveLocked(s);
+}
+
+std::vector<PreferenceStore::Entry> PreferenceStore::Entries() {
+    Store& s = TheStore();
+    std::lock_guard lock(s.mutex);
+    std::vector<Entry> entries;
+    entries.reserve(s.values.size());
+    for (const auto& [key, value] : s.values) {
+        Entry entry{key, 0};
+        std::visit([&entry](const auto& v) { entry.value = v; }, value);
+        entries.push_back(std::move(entry));
+    }
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    return entries;
+}
+
+}  // namespace engine
