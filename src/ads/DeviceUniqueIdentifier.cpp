@@ -19,7 +19,7 @@ namespace {
 
 constexpr const char* kContext = "DeviceUniqueIdentifier";
 
-const engine::StaticReset kReset("DeviceUniqueIdentifier", [] {
+const engine::StaticReset kReset(engine::ResetLayer::Subsystem, "DeviceUniqueIdentifier", [] {
     DeviceUniqueIdentifier::identifier.clear();
     DeviceUniqueIdentifier::googleAdId.clear();
 });

@@ -13,7 +13,8 @@ GetWWW::ImageDecoder& Decoder() {
     return decoder;
 }
 
-const engine::StaticReset kReset("GetWWW", [] { Decoder() = nullptr; });
+const engine::StaticReset kReset(engine::ResetLayer::Subsystem, "GetWWW",
+                                 [] { Decoder() = nullptr; });
 
 std::string WithEscapedBlanks(const std::string& url) {
     std::string out;

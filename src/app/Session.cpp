@@ -6,7 +6,7 @@ namespace {
 
 engine::Event<> languageChanged;
 
-const engine::StaticReset kReset("Session", [] {
+const engine::StaticReset kReset(engine::ResetLayer::App, "Session", [] {
     Session::selectedGameType = GameType::None;
     languageChanged.Clear();
 });

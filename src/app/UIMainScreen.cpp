@@ -23,7 +23,8 @@ engine::Ref<UIMainScreen> UIMainScreen::instance;
 
 namespace {
 
-const engine::StaticReset kReset("UIMainScreen", [] { UIMainScreen::instance.Reset(); });
+const engine::StaticReset kReset(engine::ResetLayer::App, "UIMainScreen",
+                                 [] { UIMainScreen::instance.Reset(); });
 
 // Every event goes out under this name, with the app's own name as its one parameter.
 constexpr const char* kAnalyticsEventName = "fb_mobile_spent_credits";

@@ -14,7 +14,7 @@ engine::Ref<UIPreloaderScreen> UIPreloaderScreen::instance;
 
 namespace {
 
-const engine::StaticReset kReset("UIPreloaderScreen", [] {
+const engine::StaticReset kReset(engine::ResetLayer::App, "UIPreloaderScreen", [] {
     UIPreloaderScreen::loadedTemplate = nullptr;
     UIPreloaderScreen::instance.Reset();
 });

@@ -21,7 +21,8 @@ engine::Ref<UISelectionMenu> UISelectionMenu::instance;
 
 namespace {
 
-const engine::StaticReset kReset("UISelectionMenu", [] { UISelectionMenu::instance.Reset(); });
+const engine::StaticReset kReset(engine::ResetLayer::App, "UISelectionMenu",
+                                 [] { UISelectionMenu::instance.Reset(); });
 
 std::string CountText(std::size_t count) {
     return std::to_string(count) + " games";

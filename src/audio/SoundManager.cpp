@@ -12,7 +12,7 @@ namespace {
 engine::Event<> changed;
 engine::Event<> stopped;
 
-const engine::StaticReset kReset("SoundManager", [] {
+const engine::StaticReset kReset(engine::ResetLayer::Subsystem, "SoundManager", [] {
     SoundManager::_instance.Reset();
     SoundManager::musicPlaying = false;
     SoundManager::musicPaused = false;

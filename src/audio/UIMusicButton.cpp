@@ -14,7 +14,8 @@ std::vector<engine::Ref<UIMusicButton>> UIMusicButton::buttons;
 
 namespace {
 
-const engine::StaticReset kReset("UIMusicButton", [] { UIMusicButton::buttons.clear(); });
+const engine::StaticReset kReset(engine::ResetLayer::Subsystem, "UIMusicButton",
+                                 [] { UIMusicButton::buttons.clear(); });
 
 }  // namespace
 

@@ -13,7 +13,8 @@ std::vector<engine::Ref<UISoundButton>> UISoundButton::buttons;
 
 namespace {
 
-const engine::StaticReset kReset("UISoundButton", [] { UISoundButton::buttons.clear(); });
+const engine::StaticReset kReset(engine::ResetLayer::Subsystem, "UISoundButton",
+                                 [] { UISoundButton::buttons.clear(); });
 
 }  // namespace
 

@@ -12,7 +12,8 @@ namespace {
 
 std::unique_ptr<Config> theInstance;
 
-const engine::StaticReset kReset("Config", [] { theInstance.reset(); });
+const engine::StaticReset kReset(engine::ResetLayer::Subsystem, "Config",
+                                 [] { theInstance.reset(); });
 
 struct CatalogueEntry {
     GameType type;

@@ -19,7 +19,8 @@ constexpr std::string_view kContext = "FavManager";
 
 FavManager::FavDict favDict;
 
-const engine::StaticReset kReset("FavManager", [] { favDict.clear(); });
+const engine::StaticReset kReset(engine::ResetLayer::Subsystem, "FavManager",
+                                 [] { favDict.clear(); });
 
 bool IsGameKind(GameType type) {
     return type == GameType::Gumption || type == GameType::Imagination ||

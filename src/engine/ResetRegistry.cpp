@@ -7,6 +7,7 @@ namespace engine {
 namespace {
 
 struct Entry {
+    ResetLayer layer;
     std::string name;
     std::function<void()> reset;
 };
@@ -18,13 +19,18 @@ std::vector<Entry>& Entries() {
 
 }  // namespace
 
-void ResetRegistry::Add(std::string name, std::function<void()> reset) {
-    Entries().push_back({std::move(name), std::move(reset)});
+void ResetRegistry::Add(ResetLayer layer, std::string name, std::function<void()> reset) {
+    Entries().push_back({layer, std::move(name), std::move(reset)});
 }
 
 void ResetRegistry::ResetAll() {
-    for (const Entry& entry : Entries()) {
-        entry.reset();
+    for (const ResetLayer layer :
+         {ResetLayer::App, ResetLayer::Subsystem, ResetLayer::Toolkit, ResetLayer::Engine}) {
+        for (const Entry& entry : Entries()) {
+            if (entry.layer == layer) {
+                entry.reset();
+            }
+        }
     }
 }
 

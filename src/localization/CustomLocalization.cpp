@@ -25,7 +25,7 @@ namespace {
 
 constexpr const char* kContext = "CustomLocalization";
 
-const engine::StaticReset kReset("CustomLocalization",
+const engine::StaticReset kReset(engine::ResetLayer::Subsystem, "CustomLocalization",
                                  [] { CustomLocalization::Instance = nullptr; });
 
 std::string ParseFailure(const std::string& name) {

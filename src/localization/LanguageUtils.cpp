@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::string_view kContext = "LanguageUtils";
 
-const engine::StaticReset kReset("LanguageUtils",
+const engine::StaticReset kReset(engine::ResetLayer::Subsystem, "LanguageUtils",
                                  [] { LanguageUtils::onLanguageChange().Clear(); });
 
 std::string Lookup(const std::string& key) {

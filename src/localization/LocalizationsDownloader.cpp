@@ -57,7 +57,7 @@ struct AuthoringStep {
 };
 AuthoringStep authoringStep;
 
-const engine::StaticReset kReset("LocalizationsDownloader", [] {
+const engine::StaticReset kReset(engine::ResetLayer::Subsystem, "LocalizationsDownloader", [] {
     LocalizationsDownloader::gameLocalizationsPath = kDefaultGamePath;
     LocalizationsDownloader::engineLocalizationPath = kDefaultEnginePath;
     LocalizationsDownloader::cachedBytes.clear();

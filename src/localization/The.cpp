@@ -8,7 +8,7 @@ namespace {
 
 std::unique_ptr<LanguageSetup> theSetup;
 
-const engine::StaticReset kReset("The", [] { theSetup.reset(); });
+const engine::StaticReset kReset(engine::ResetLayer::Subsystem, "The", [] { theSetup.reset(); });
 
 }  // namespace
 

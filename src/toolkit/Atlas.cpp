@@ -22,7 +22,8 @@ Cache& AtlasCache() {
     return cache;
 }
 
-const engine::StaticReset kReset("toolkit::Atlas", [] { AtlasCache() = Cache{}; });
+const engine::StaticReset kReset(engine::ResetLayer::Toolkit, "toolkit::Atlas",
+                                 [] { AtlasCache() = Cache{}; });
 
 bool ReadInt(std::istringstream& in, int& out) {
     std::string word;

@@ -23,9 +23,9 @@ void Button::SetOnClick(std::function<void()> handler) {
     onClick.Add(std::move(handler));
 }
 
-void Button::SetEnabled(bool enabled) {
-    enabled_ = enabled;
-    SetState(enabled ? ButtonState::Normal : ButtonState::Disabled, true);
+void Button::SetInteractable(bool interactable) {
+    interactable_ = interactable;
+    SetState(interactable ? ButtonState::Normal : ButtonState::Disabled, true);
 }
 
 void Button::SetNormalSprite(const std::string& name) {
@@ -59,7 +59,7 @@ void Button::ShowSprite(ButtonState state) {
 }
 
 void Button::OnClick() {
-    if (!enabled_) {
+    if (!interactable_) {
         return;
     }
     Button* previous = current;
@@ -72,19 +72,19 @@ void Button::OnClick() {
     current = previous;
 }
 
-void ImageButton::SetEnabled(bool enabled) {
-    enabled_ = enabled;
-    Show(enabled ? normalSprite : disabledSprite);
+void ImageButton::SetInteractable(bool interactable) {
+    interactable_ = interactable;
+    Show(interactable ? normalSprite : disabledSprite);
 }
 
 void ImageButton::OnPress(bool isPressed) {
-    if (enabled_) {
+    if (interactable_) {
         Show(isPressed ? pressedSprite : normalSprite);
     }
 }
 
 void ImageButton::OnActivated() {
-    Show(enabled_ ? normalSprite : disabledSprite);
+    Show(interactable_ ? normalSprite : disabledSprite);
 }
 
 void ImageButton::Show(const std::string& name) {

@@ -20,8 +20,10 @@ public:
     // Makes `handler` the only click handler.
     void SetOnClick(std::function<void()> handler);
 
-    bool IsEnabled() const { return enabled_; }
-    void SetEnabled(bool enabled);
+    // Whether it takes taps and shows its normal look rather than its disabled one. (Enabling
+    // the component is another thing: a disabled component gets no frame calls at all.)
+    bool IsInteractable() const { return interactable_; }
+    void SetInteractable(bool interactable);
 
     const std::string& NormalSprite() const { return normalSprite_; }
     // Also shows it at once when the button rests.
@@ -35,12 +37,12 @@ public:
     void Awake() override;
 
 protected:
-    bool IsEnabledForInput() const override { return enabled_; }
+    bool IsEnabledForInput() const override { return interactable_; }
 
 private:
     void ShowSprite(ButtonState state);
 
-    bool enabled_ = true;
+    bool interactable_ = true;
     std::string normalSprite_;
 };
 
@@ -53,14 +55,14 @@ public:
     std::string pressedSprite;
     std::string disabledSprite;
 
-    bool IsEnabled() const { return enabled_; }
-    void SetEnabled(bool enabled);
+    bool IsInteractable() const { return interactable_; }
+    void SetInteractable(bool interactable);
     void OnPress(bool isPressed) override;
     void OnActivated() override;
 
 private:
     void Show(const std::string& name);
-    bool enabled_ = true;
+    bool interactable_ = true;
 };
 
 }  // namespace toolkit

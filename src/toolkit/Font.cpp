@@ -48,7 +48,8 @@ Cache& FontCache() {
     return cache;
 }
 
-const engine::StaticReset kReset("toolkit::Font", [] { FontCache() = Cache{}; });
+const engine::StaticReset kReset(engine::ResetLayer::Toolkit, "toolkit::Font",
+                                 [] { FontCache() = Cache{}; });
 
 }  // namespace
 

@@ -70,7 +70,7 @@ engine::Event<>& LocalizeEvent() {
     return event;
 }
 
-const engine::StaticReset kReset("LocalizationTable", [] {
+const engine::StaticReset kReset(engine::ResetLayer::Toolkit, "LocalizationTable", [] {
     S() = State{};
     LocalizeEvent().Clear();
 });

@@ -26,7 +26,7 @@ FrameState& State() {
     return state;
 }
 
-const engine::StaticReset kReset("toolkit::Root", [] {
+const engine::StaticReset kReset(engine::ResetLayer::Toolkit, "toolkit::Root", [] {
     FrameState& state = State();
     state.roots.clear();
     state.onLayout.Clear();

@@ -16,7 +16,8 @@ std::set<std::string>& Reported() {
     return reported;
 }
 
-const engine::StaticReset kReset("toolkit::Sprite", [] { Reported().clear(); });
+const engine::StaticReset kReset(engine::ResetLayer::Toolkit, "toolkit::Sprite",
+                                 [] { Reported().clear(); });
 
 }  // namespace
 

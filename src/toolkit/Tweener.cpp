@@ -13,7 +13,8 @@ Tweener* Tweener::current = nullptr;
 
 namespace {
 
-const engine::StaticReset kResetCurrent("Tweener::current", [] { Tweener::current = nullptr; });
+const engine::StaticReset kResetCurrent(engine::ResetLayer::Toolkit, "Tweener::current",
+                                        [] { Tweener::current = nullptr; });
 
 // A factor this close to its end counts as there, so that summing frame steps in floating
 // point does not leave a run one frame short.

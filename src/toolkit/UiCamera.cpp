@@ -21,7 +21,8 @@ std::vector<engine::Ref<UiCamera>>& Cameras() {
     return cameras;
 }
 
-const engine::StaticReset kReset("toolkit::UiCamera", [] { Cameras().clear(); });
+const engine::StaticReset kReset(engine::ResetLayer::Toolkit, "toolkit::UiCamera",
+                                 [] { Cameras().clear(); });
 
 // Point-in-quad for a convex quad given in order.
 bool Inside(const std::array<engine::Vector2, 4>& quad, engine::Vector2 p) {

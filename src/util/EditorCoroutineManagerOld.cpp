@@ -11,7 +11,7 @@ namespace {
 
 engine::EventToken queueStepToken;
 
-const engine::StaticReset kReset("EditorCoroutineManagerOld", [] {
+const engine::StaticReset kReset(engine::ResetLayer::Subsystem, "EditorCoroutineManagerOld", [] {
     EditorCoroutineManagerOld::jobs.clear();
     EditorCoroutineManagerOld::customUpdateObject.Reset();
     queueStepToken = {};

@@ -26,7 +26,8 @@ constexpr const char* kFormatIndexError =
 // The launch-address arguments, read on first use and kept until the static reset.
 std::optional<std::map<std::string, std::string>> webArguments;
 
-const engine::StaticReset kReset("Utils", [] { webArguments.reset(); });
+const engine::StaticReset kReset(engine::ResetLayer::Subsystem, "Utils",
+                                 [] { webArguments.reset(); });
 
 // ---- UTF-8 -------------------------------------------------------------------------------
 

@@ -93,12 +93,12 @@ TEST_F(ButtonTest, HandlersCanBeReplacedAndButtonsSwitchedOff) {
     auto& button = MakeButton("Play", 0, 0);
     button.SetOnClick([this] { clicks.push_back("only"); });
     Tap(0, 0);
-    button.SetEnabled(false);
+    button.SetInteractable(false);
     Tap(0, 0);
     EXPECT_EQ(clicks, (std::vector<std::string>{"only"}));
     EXPECT_EQ(button.State(), toolkit::ButtonState::Disabled);
 
-    button.SetEnabled(true);
+    button.SetInteractable(true);
     button.SetNormalSprite("pause");
     EXPECT_EQ(button.Owner().GetComponent<toolkit::Sprite>()->SpriteName(), "pause");
     button.SetDefaultColor(engine::Color::FromBytes(30, 171, 153));

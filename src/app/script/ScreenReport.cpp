@@ -15,7 +15,8 @@ ScreenReport::Extra& ExtraSlot() {
     return extra;
 }
 
-const engine::StaticReset kReset("ScreenReport", [] { ExtraSlot() = nullptr; });
+const engine::StaticReset kReset(engine::ResetLayer::App, "ScreenReport",
+                                 [] { ExtraSlot() = nullptr; });
 
 bool NameHas(const std::string& name, const char* part) {
     return name.find(part) != std::string::npos;

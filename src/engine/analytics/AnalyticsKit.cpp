@@ -30,7 +30,7 @@ KitState& State() {
     return state;
 }
 
-const StaticReset kReset("AnalyticsKit", [] { State() = KitState{}; });
+const StaticReset kReset(ResetLayer::Engine, "AnalyticsKit", [] { State() = KitState{}; });
 
 // Appends `text` as a JSON string: quotes, backslashes and control characters escaped, and
 // bytes that are not well-formed UTF-8 replaced, so every line stays valid JSON.

@@ -20,7 +20,7 @@ std::set<std::string>& ReportedFiles() {
     return files;
 }
 
-const StaticReset kReset("AudioClip", [] { ReportedFiles().clear(); });
+const StaticReset kReset(ResetLayer::Engine, "AudioClip", [] { ReportedFiles().clear(); });
 
 void ReportOnce(const std::filesystem::path& file, const std::string& problem) {
     if (ReportedFiles().insert(file.string()).second) {

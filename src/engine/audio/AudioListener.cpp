@@ -10,7 +10,7 @@
 namespace engine {
 namespace {
 
-const StaticReset kReset("AudioListener", [] { AudioListener::SetVolume(1); });
+const StaticReset kReset(ResetLayer::Engine, "AudioListener", [] { AudioListener::SetVolume(1); });
 
 }  // namespace
 

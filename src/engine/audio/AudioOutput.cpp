@@ -23,7 +23,7 @@ Output& Current() {
 
 // A reset gives the backend's device a fresh mixer (the device belongs to the backend, which
 // outlives the reset); a fallback device goes, as if no sound had been asked for yet.
-const StaticReset kReset("AudioOutput", [] {
+const StaticReset kReset(ResetLayer::Engine, "AudioOutput", [] {
     Output& output = Current();
     if (output.device && !output.silentFallback) {
         AudioOutput::Install(output.device);

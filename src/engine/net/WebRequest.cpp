@@ -224,7 +224,7 @@ long Milliseconds(double seconds) {
     return static_cast<long>(std::max(1.0, seconds * 1000.0));
 }
 
-const StaticReset kReset("WebRequest", [] {
+const StaticReset kReset(ResetLayer::Engine, "WebRequest", [] {
     PumpState& s = S();
     for (Transfer* transfer : std::vector<Transfer*>(s.inFlight)) {
         Fail(*transfer, "Request aborted");

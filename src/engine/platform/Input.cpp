@@ -22,7 +22,7 @@ struct KeyState {
 
 KeyState state;
 
-const StaticReset kReset("Input", [] { Input::Reset(); });
+const StaticReset kReset(ResetLayer::Engine, "Input", [] { Input::Reset(); });
 
 std::size_t Index(KeyCode key) {
     return static_cast<std::size_t>(key);

@@ -10,7 +10,7 @@ JavaBridge::StaticStringCaller& Caller() {
     return caller;
 }
 
-const StaticReset kReset("JavaBridge", [] { Caller() = nullptr; });
+const StaticReset kReset(ResetLayer::Engine, "JavaBridge", [] { Caller() = nullptr; });
 
 }  // namespace
 

@@ -10,7 +10,7 @@ Pointer::ReceiverFinder& Finder() {
     return finder;
 }
 
-const StaticReset kReset("engine::Pointer", [] { Finder() = nullptr; });
+const StaticReset kReset(ResetLayer::Engine, "engine::Pointer", [] { Finder() = nullptr; });
 
 PointerReceiver* Receiver() {
     return Finder() ? Finder()() : nullptr;

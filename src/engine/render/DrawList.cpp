@@ -49,7 +49,8 @@ DrawList& FrameDrawList() {
 }
 
 namespace {
-const StaticReset kReset("engine::FrameDrawList", [] { FrameDrawList().Clear(); });
+const StaticReset kReset(ResetLayer::Engine, "engine::FrameDrawList",
+                         [] { FrameDrawList().Clear(); });
 }  // namespace
 
 }  // namespace engine

@@ -562,7 +562,7 @@ void SetValue(const std::string& key, Value value) {
     s.dirty.insert(key);
 }
 
-const engine::StaticReset kReset("PreferenceStore", [] {
+const engine::StaticReset kReset(ResetLayer::Engine, "PreferenceStore", [] {
     Store& s = TheStore();
     std::lock_guard lock(s.mutex);
     s.CloseDatabase();  // without saving

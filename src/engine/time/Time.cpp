@@ -10,7 +10,7 @@ namespace {
 
 const Clock* clock = nullptr;
 
-const StaticReset kReset("Time", [] { Time::Reset(); });
+const StaticReset kReset(ResetLayer::Engine, "Time", [] { Time::Reset(); });
 
 }  // namespace
 
