@@ -46,6 +46,9 @@ public:
     bool IsDone() const;
     // The request itself, for callers that wait on it; nullptr when there is none.
     engine::WebRequest* Get() const { return www.get(); }
+    // What `co_await` on this waits for: the request, held by weak handle, so that a routine
+    // waiting on a disposed request ends instead of reading it.
+    const engine::WebRequest* AwaitTarget() const { return www.get(); }
     // Ends the request and frees it.
     void Dispose();
     // Shows the decoded body in `tex`; false when it does not decode.

@@ -15,6 +15,7 @@
 #include "engine/Log.h"
 #include "engine/ResetRegistry.h"
 #include "engine/core/FrameLoop.h"
+#include "engine/core/LoopWork.h"
 #include "engine/core/Resources.h"
 #include "engine/platform/Platform.h"
 #include "toolkit/CsvReader.h"
@@ -50,12 +51,17 @@ std::vector<std::weak_ptr<DownloadJob>> downloads;
 
 // Outside play mode nothing pumps the job queue by itself (the authoring tools would); the
 // downloader then steps it once a frame until its own jobs are through.
-struct AuthoringStep {
-    std::weak_ptr<void> registration;
-    engine::FrameLoop* loop = nullptr;
-    std::uint64_t workId = 0;
-};
-AuthoringStep authoringStep;
+void StopAuthoringStep();
+
+engine::LoopWork& AuthoringStep() {
+    static engine::LoopWork step(engine::FrameLoop::Stage::WebPump, "LocalizationsDownloader", [] {
+        EditorCoroutineManagerOld::QueueStep();
+        if (!LocalizationsDownloader::Busy()) {
+            StopAuthoringStep();
+        }
+    });
+    return step;
+}
 
 const engine::StaticReset kReset(engine::ResetLayer::Subsystem, "LocalizationsDownloader", [] {
     LocalizationsDownloader::gameLocalizationsPath = kDefaultGamePath;
@@ -68,38 +74,18 @@ const engine::StaticReset kReset(engine::ResetLayer::Subsystem, "LocalizationsDo
     LocalizationsDownloader::skinLocalizationSourceFile.clear();
     LocalizationsDownloader::skinLoadingFolder.clear();
     downloads.clear();
-    if (!authoringStep.registration.expired() && authoringStep.loop) {
-        authoringStep.loop->RemoveEndOfFrameWork(authoringStep.workId);
-    }
-    authoringStep = AuthoringStep{};
+    AuthoringStep().Remove();
 });
 
 void StopAuthoringStep() {
-    if (!authoringStep.registration.expired() && authoringStep.loop) {
-        authoringStep.loop->RemoveEndOfFrameWork(authoringStep.workId);
-    }
-    authoringStep = AuthoringStep{};
+    AuthoringStep().Remove();
 }
 
 void EnsureAuthoringStep() {
     if (engine::Platform::Current().Facts().playing) {
         return;
     }
-    engine::FrameLoop* loop = engine::FrameLoop::Current();
-    if (!loop || (!authoringStep.registration.expired() && authoringStep.loop == loop)) {
-        return;
-    }
-    StopAuthoringStep();
-    auto token = std::make_shared<int>(0);
-    authoringStep.workId = loop->AddEndOfFrameWork(engine::FrameLoop::Stage::WebPump,
-                                                   "LocalizationsDownloader", [token] {
-                                                       EditorCoroutineManagerOld::QueueStep();
-                                                       if (!LocalizationsDownloader::Busy()) {
-                                                           StopAuthoringStep();
-                                                       }
-                                                   });
-    authoringStep.registration = token;
-    authoringStep.loop = loop;
+    AuthoringStep().Ensure();
 }
 
 // ---- Tables as text ------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/Log.h"
+#include "engine/core/Scene.h"
 #include "toolkit/Sprite.h"
 
 namespace toolkit {
@@ -64,10 +65,16 @@ void Button::OnClick() {
     }
     Button* previous = current;
     current = this;
-    try {
-        onClick.Raise();
-    } catch (const std::exception& e) {
-        engine::Log::Error(std::string("Button: a click handler failed: ") + e.what(), Name());
+    // Handlers are code of any object (they close pop-ups, rebuild lists): run them on the
+    // guarded path so that whatever they destroy waits for the end of the frame.
+    if (engine::Scene* scene = Owner().GetScene()) {
+        scene->GuardedWork("Button: a click handler", Name(), [this] { onClick.Raise(); });
+    } else {
+        try {
+            onClick.Raise();
+        } catch (const std::exception& e) {
+            engine::Log::Error(std::string("Button: a click handler failed: ") + e.what(), Name());
+        }
     }
     current = previous;
 }

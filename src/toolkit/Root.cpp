@@ -5,6 +5,7 @@
 
 #include "engine/ResetRegistry.h"
 #include "engine/core/FrameLoop.h"
+#include "engine/core/LoopWork.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Platform.h"
 #include "toolkit/Panel.h"
@@ -13,12 +14,23 @@
 namespace toolkit {
 namespace {
 
+struct FrameState;
+FrameState& State();
+
+void DrawAllRoots() {
+    engine::DrawList& list = engine::FrameDrawList();
+    list.Clear();
+    for (Root* root : Root::All()) {
+        root->Draw(list);
+    }
+}
+
 struct FrameState {
     std::vector<engine::Ref<Root>> roots;
     engine::Event<> onLayout;
-    engine::FrameLoop* loop = nullptr;  // the loop our per-frame work is registered with
-    std::uint64_t layoutWork = 0;
-    std::uint64_t drawWork = 0;
+    engine::LoopWork layout{engine::FrameLoop::Stage::Layout, "toolkit layout",
+                            [] { State().onLayout.Raise(); }};
+    engine::LoopWork draw{engine::FrameLoop::Stage::DrawList, "toolkit draw list", DrawAllRoots};
 };
 
 FrameState& State() {
@@ -30,28 +42,13 @@ const engine::StaticReset kReset(engine::ResetLayer::Toolkit, "toolkit::Root", [
     FrameState& state = State();
     state.roots.clear();
     state.onLayout.Clear();
-    state.loop = nullptr;
+    state.layout.Remove();
+    state.draw.Remove();
 });
 
-void DrawAllRoots() {
-    engine::DrawList& list = engine::FrameDrawList();
-    list.Clear();
-    for (Root* root : Root::All()) {
-        root->Draw(list);
-    }
-}
-
 void RegisterFrameWork() {
-    FrameState& state = State();
-    engine::FrameLoop* loop = engine::FrameLoop::Current();
-    if (!loop || loop == state.loop) {
-        return;
-    }
-    state.loop = loop;
-    state.layoutWork = loop->AddEndOfFrameWork(engine::FrameLoop::Stage::Layout, "toolkit layout",
-                                               [] { State().onLayout.Raise(); });
-    state.drawWork = loop->AddEndOfFrameWork(engine::FrameLoop::Stage::DrawList,
-                                             "toolkit draw list", DrawAllRoots);
+    State().layout.Ensure();
+    State().draw.Ensure();
 }
 
 struct DrawnWidget {

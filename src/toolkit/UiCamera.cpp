@@ -55,8 +55,9 @@ bool InsideClips(const Widget& widget, engine::Vector2 world) {
     return true;
 }
 
-// Calls `call` on each live component of `object`. Handlers may destroy components, so the
-// list is taken as handles first; a handler that throws is logged and the rest still hear.
+// Calls `call` on each live component of `object`, on the engine's guarded path. Handlers may
+// destroy components, so the list is taken as handles first; a handler that throws is logged
+// and the rest still hear.
 template <class Call>
 void ForEachLiveComponent(engine::SceneObject& object, Call call) {
     std::vector<engine::Ref<engine::Component>> components;
@@ -66,13 +67,20 @@ void ForEachLiveComponent(engine::SceneObject& object, Call call) {
     for (const auto& ref : components) {
         if (engine::Component* component = ref.Get();
             component && component->IsActiveAndEnabled()) {
-            try {
-                call(*component);
-            } catch (const std::exception& e) {
-                engine::Log::Error(std::string("UiCamera: a handler failed: ") + e.what(),
-                                   object.Name());
-            }
+            engine::Scene::GuardedCall(*component, call);
         }
+    }
+}
+
+// Calls the drag target, if it is still there, on the guarded path.
+template <class Call>
+void CallDragTarget(const engine::Ref<engine::Component>& target, Call call) {
+    if (engine::Component* component = target.Get()) {
+        engine::Scene::GuardedCall(*component, [&call](engine::Component& c) {
+            if (auto* drag = dynamic_cast<DragTarget*>(&c)) {
+                call(*drag);
+            }
+        });
     }
 }
 
@@ -168,15 +176,14 @@ void UiCamera::PointerMove(engine::Vector2 screen) {
                 }
             }
         }
-        if (auto* target = dynamic_cast<DragTarget*>(dragTarget_.Get())) {
-            target->OnDragStart();
-            target->OnDrag(world - pressWorld_);  // the whole way moved so far
-        }
+        const engine::Vector2 whole = world - pressWorld_;  // the whole way moved so far
+        CallDragTarget(dragTarget_, [whole](DragTarget& target) {
+            target.OnDragStart();
+            target.OnDrag(whole);
+        });
         return;
     }
-    if (auto* target = dynamic_cast<DragTarget*>(dragTarget_.Get())) {
-        target->OnDrag(delta);
-    }
+    CallDragTarget(dragTarget_, [delta](DragTarget& target) { target.OnDrag(delta); });
 }
 
 void UiCamera::PointerUp(engine::Vector2 screen) {
@@ -189,9 +196,7 @@ void UiCamera::PointerUp(engine::Vector2 screen) {
         SendPress(*object, false);
     }
     if (wasDragging) {
-        if (auto* target = dynamic_cast<DragTarget*>(dragTarget_.Get())) {
-            target->OnDragEnd();
-        }
+        CallDragTarget(dragTarget_, [](DragTarget& target) { target.OnDragEnd(); });
     } else if (object) {
         Widget* hit = Raycast(screen);
         if (hit && &hit->Owner() == object) {

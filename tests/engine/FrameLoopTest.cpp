@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/ResetRegistry.h"
 #include "engine/core/FrameLoop.h"
+#include "engine/core/LoopWork.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Input.h"
+#include "engine/time/Clock.h"
 #include "engine/time/Time.h"
 #include "support/EngineWorld.h"
 
@@ -22,6 +26,11 @@ public:
         }
     }
     int presses = 0;
+};
+
+class VirtualClockForTest : public engine::Clock {
+public:
+    double Now() const override { return 0; }
 };
 
 }  // namespace
@@ -71,4 +80,31 @@ TEST(FrameLoopTest, TimeCountsFramesAndScalesGameTime) {
     world.Backend().Clock().Advance(10);
     world.Step();
     EXPECT_NEAR(engine::Time::GameTime(), 1.5 + engine::Time::kMaxFrameDelta, 1e-9);
+}
+
+// Standing work follows whichever loop runs, even a new loop built where the old one stood.
+TEST(FrameLoopTest, StandingWorkJoinsEachNewLoopOnce) {
+    engine::ResetRegistry::ResetAll();
+    engine::Scene scene;
+    VirtualClockForTest clock;
+    int runs = 0;
+    engine::LoopWork work(FrameLoop::Stage::Layout, "count", [&] { ++runs; });
+    std::optional<FrameLoop> loop;
+    for (int generation = 0; generation < 3; ++generation) {
+        SCOPED_TRACE(generation);
+        loop.emplace(clock, scene);  // the same storage each time
+        runs = 0;
+        work.Ensure();
+        work.Ensure();
+        loop->RunFrame();
+        EXPECT_EQ(runs, 1) << "once a frame, in each new loop";
+        work.Remove();
+        loop->RunFrame();
+        EXPECT_EQ(runs, 1);
+        work.Ensure();
+        loop.reset();
+    }
+    work.Ensure();  // no loop: nothing to join, nothing to crash on
+    EXPECT_FALSE(work.InLoop());
+    engine::ResetRegistry::ResetAll();
 }

@@ -197,3 +197,57 @@ TEST_F(TimedCallTest, RunsOnceOnGameTimeAndPausesWithTheGame) {
     world.Advance(1);
     EXPECT_EQ(calls.back(), "while inactive");
 }
+
+namespace {
+
+// Something a routine can wait on, the way it waits on a web request.
+class Job : public engine::Object {
+public:
+    bool done = false;
+    bool IsDone() const { return done; }
+};
+
+class JobOwner : public Component {
+public:
+    std::unique_ptr<Job> job = std::make_unique<Job>();
+    bool resumed = false;
+
+    Routine Wait() {
+        co_await *job;
+        resumed = true;
+    }
+};
+
+}  // namespace
+
+// A routine waits on a job that is replaced (a retry) or freed while it waits: it must never
+// read the freed job; it ends, and says so.
+TEST_F(RoutineTest, ARoutineWhoseAwaitedJobIsGoneEndsWithALogLine) {
+    for (const bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "replaced" : "freed");
+        auto& owner = world.GetScene().CreateRoot("Owner").AddComponent<JobOwner>();
+        owner.StartRoutine(owner.Wait());
+        world.Step();
+        if (replace) {
+            owner.job = std::make_unique<Job>();
+            owner.job->done = true;
+        } else {
+            owner.job.reset();
+        }
+        world.Step(2);
+        EXPECT_FALSE(owner.resumed);
+        EXPECT_EQ(world.GetScene().RoutineCount(), 0u);
+        EXPECT_TRUE(world.Log().HasFragment("is gone; the routine ends"));
+        engine::DestroyNow(owner.Owner());
+    }
+}
+
+TEST_F(RoutineTest, ARoutineResumesWhenItsJobIsDone) {
+    auto& owner = world.GetScene().CreateRoot("Owner").AddComponent<JobOwner>();
+    owner.StartRoutine(owner.Wait());
+    world.Step(3);
+    EXPECT_FALSE(owner.resumed);
+    owner.job->done = true;
+    world.Step();
+    EXPECT_TRUE(owner.resumed);
+}

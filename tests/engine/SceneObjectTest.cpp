@@ -276,3 +276,64 @@ TEST(SceneObjectTest, ExceptionsInHooksAreLoggedAndTheFrameGoesOn) {
               (Journal{"Thrower:Update", "Next:Update", "Thrower:PostUpdate", "Next:PostUpdate"}));
     EXPECT_TRUE(world.Log().HasFragment("boom"));
 }
+
+// Moving a live object into another tree: it leaves the old one first (deactivated as a
+// deactivation would), then enters the new one, wherever that is.
+TEST(SceneObjectTest, MovingAnObjectUnderADetachedParentDeactivatesIt) {
+    Journal journal;
+    EngineWorld world;
+    SceneObject& mover = world.GetScene().CreateRoot("M");
+    mover.AddComponent<Recorder>(journal);
+    world.Step();
+    const std::size_t liveBefore = world.GetScene().LiveComponentCount();
+    auto detached = std::make_unique<SceneObject>("Holder");
+    Ref<SceneObject> moved(mover);
+
+    journal.clear();
+    mover.SetParent(detached.get());
+    EXPECT_EQ(journal, (Journal{"M:OnDeactivated"}));
+    EXPECT_EQ(world.GetScene().RootCount(), 0u);
+    EXPECT_EQ(world.GetScene().LiveComponentCount(), liveBefore - 1);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->GetScene(), nullptr);
+    EXPECT_FALSE(moved->ActiveInHierarchy());
+    world.Step();
+    EXPECT_EQ(journal, (Journal{"M:OnDeactivated"})) << "an object in no scene gets no frames";
+
+    journal.clear();
+    world.GetScene().AddRoot(std::move(detached));
+    EXPECT_EQ(journal, (Journal{"M:OnActivated"})) << "awoken once, so only activated again";
+    world.Step();
+    EXPECT_EQ(journal, (Journal{"M:OnActivated", "M:Update", "M:PostUpdate"}));
+}
+
+TEST(SceneObjectTest, MovingAnObjectIntoASecondSceneMovesItsLiveComponents) {
+    Journal journal;
+    EngineWorld world;
+    engine::Scene& first = world.GetScene();
+    engine::Scene second;
+    SceneObject& mover = first.CreateRoot("M");
+    mover.CreateChild("Kid").AddComponent<Recorder>(journal);
+    mover.AddComponent<Recorder>(journal);
+    SceneObject& target = second.CreateRoot("T");
+    world.Step();
+    const std::size_t firstLive = first.LiveComponentCount();
+
+    journal.clear();
+    mover.SetParent(&target);
+    EXPECT_EQ(journal, (Journal{"M:OnDeactivated", "Kid:OnDeactivated", "M:OnActivated",
+                                "Kid:OnActivated"}));
+    EXPECT_EQ(first.LiveComponentCount(), firstLive - 2);
+    EXPECT_EQ(second.LiveComponentCount(), 2u);
+    EXPECT_EQ(first.RootCount(), 0u);
+    ASSERT_EQ(second.Find("T/M/Kid")->GetScene(), &second);
+
+    // Destroying it in its new scene must touch only that scene's books.
+    journal.clear();
+    engine::DestroyNow(*second.Find("T/M"));
+    EXPECT_EQ(journal, (Journal{"M:OnDeactivated", "Kid:OnDeactivated", "M:OnDestroyed",
+                                "Kid:OnDestroyed"}));
+    EXPECT_EQ(second.LiveComponentCount(), 0u);
+    EXPECT_EQ(first.LiveComponentCount(), firstLive - 2);
+    world.Step(2);  // the first scene's frames must not find the moved components
+}

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
+#include "engine/platform/Pointer.h"
 #include "support/HeadlessWorld.h"
 #include "toolkit/Button.h"
 #include "toolkit/Root.h"
@@ -111,4 +112,48 @@ TEST_F(ButtonTest, HiddenAndClippedButtonsTakeNoTaps) {
     button.Owner().SetActive(false);
     Tap(0, 0);
     EXPECT_TRUE(clicks.empty());
+}
+
+namespace {
+
+// A close button that frees its own object and then still looks at itself.
+class SelfClosing : public engine::Component {
+public:
+    std::string label = "close";
+    std::vector<std::string>* seen = nullptr;
+    void OnClick() override {
+        engine::DestroyNow(Owner());
+        seen->push_back(label);  // must still be this object's memory
+    }
+};
+
+}  // namespace
+
+TEST_F(ButtonTest, AClickHandlerMayDestroyItsOwnObject) {
+    auto& button = MakeButton("Close", 0, 0);
+    engine::Ref<engine::SceneObject> object(button.Owner());
+    // A handler on the button's list, and a component of the object's own.
+    button.onClick.Add([this, &button] {
+        engine::DestroyNow(button.Owner());
+        clicks.push_back(button.Owner().Name());
+    });
+    auto& closing = button.Owner().AddComponent<SelfClosing>();
+    closing.seen = &clicks;
+    Tap(0, 0);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Close", "Close", "close"}));
+    EXPECT_FALSE(object) << "gone by the end of the frame";
+}
+
+// Pointer events that reach no receiver, and a receiver that went away, are dropped.
+TEST_F(ButtonTest, PointerEventsFromTheBackendReachTheCurrentCamera) {
+    MakeButton("Play", 0, 0);
+    engine::Pointer::Down(Screen(0, 0));
+    world.Step();
+    engine::Pointer::Up(Screen(0, 0));
+    world.Step();
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Play"}));
+    engine::DestroyNow(camera);
+    engine::Pointer::Down(Screen(0, 0));
+    engine::Pointer::Up(Screen(0, 0));
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Play"}));
 }

@@ -73,11 +73,7 @@ void FrameLoop::RunFrame() {
         // The list may change while the work runs.
         const Work work = it->work;
         const std::string name = it->name;
-        try {
-            work();
-        } catch (const std::exception& e) {
-            Log::Error(std::string("End-of-frame work failed: ") + e.what(), name);
-        }
+        scene_.GuardedWork("End-of-frame work", name, work);
     }
     scene_.RunDeferredDestroys();
 }

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ public:
     void RunFrame();
 
     Scene& GetScene() const { return scene_; }
+    // Expires when the loop goes: tells this loop from a later one at the same address.
+    std::weak_ptr<const void> Life() const { return life_; }
     void RequestQuit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
 
@@ -67,6 +70,7 @@ private:
     std::vector<EndOfFrameWork> endOfFrame_;
     std::uint64_t lastWorkId_ = 0;
     bool quitRequested_ = false;
+    std::shared_ptr<const int> life_ = std::make_shared<const int>(0);
 };
 
 }  // namespace engine

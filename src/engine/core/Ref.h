@@ -7,9 +7,14 @@
 //     Ref<Label> title = ...;
 //     if (title) title->SetText("...");   // skipped after the label was destroyed
 //
-// Keep Refs (never raw pointers) across frames.
+// Keep Refs (never raw pointers) across frames. `->` and `*` on an empty Ref are a programmer's
+// mistake and assert; test the Ref first wherever its target may be gone.
+//
+// Main thread only: the handle is cleared by the target's destructor without any locking, so
+// a Ref must never be read on another thread (the audio device's, a decoder's).
 #pragma once
 
+#include <cassert>
 #include <memory>
 #include <type_traits>
 
@@ -53,8 +58,16 @@ public:
         return static_cast<T*>(handle_->target);
     }
     explicit operator bool() const { return Get() != nullptr; }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    T* operator->() const {
+        T* target = Get();
+        assert(target && "Ref: -> on an empty handle; test the Ref first");
+        return target;
+    }
+    T& operator*() const {
+        T* target = Get();
+        assert(target && "Ref: * on an empty handle; test the Ref first");
+        return *target;
+    }
 
     // Same target (two empty Refs are equal).
     template <class U>

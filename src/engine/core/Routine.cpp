@@ -14,6 +14,7 @@ std::suspend_always Wait(RoutineWait& wait, RoutineWait::Kind kind, double at = 
     wait.kind = kind;
     wait.at = at;
     wait.condition = std::move(condition);
+    wait.gone = {};
     wait.suspendedFrame = Time::FrameCount();
     return {};
 }

@@ -13,15 +13,19 @@
 // what it waits for has come: NextFrame{} (the next frame), Seconds{t} (t seconds of game
 // time, which stand still at time scale 0), RealSeconds{t} (real time), Until{predicate}
 // (checked once a frame), another Routine (started on the same component, resumed after it
-// ends), or anything with `bool IsDone() const` (a web request, say). A routine never resumes
-// twice in one frame. It belongs to the component that started it and stops for good when that
-// component's object is deactivated or destroyed.
+// ends), or a job: an engine::Object with `bool IsDone() const` (a web request, say), or
+// anything whose `AwaitTarget()` names such a job (nullptr: nothing to wait for). A routine
+// holds a job by weak handle, never by reference: when the job is freed or replaced while the
+// routine waits, the routine ends with a log line instead of reading freed memory. A routine
+// never resumes twice in one frame. It belongs to the component that started it and stops for good
+// when that component's object is deactivated or destroyed.
 #pragma once
 
 #include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 #include "engine/core/Ref.h"
@@ -41,9 +45,16 @@ struct Until {
     std::function<bool()> condition;
 };
 
+// A job that a routine can wait on and that tells when it is gone.
 template <class T>
-concept Waitable = requires(const T& t) {
+concept Waitable = std::is_base_of_v<Object, T> && requires(const T& t) {
     { t.IsDone() } -> std::convertible_to<bool>;
+};
+
+// Something that hands over the job to wait on (a wrapper around a request, say).
+template <class T>
+concept HasAwaitTarget = requires(const T& t) {
+    {t.AwaitTarget()};
 };
 
 class Routine;
@@ -67,6 +78,8 @@ struct RoutineWait {
     Kind kind = Kind::None;
     double at = 0;
     std::function<bool()> condition;
+    // For a job: true once the job is gone, and the routine must end rather than resume.
+    std::function<bool()> gone;
     std::int64_t suspendedFrame = 0;
 };
 
@@ -90,8 +103,19 @@ public:
         std::suspend_always await_transform(Until wait);
         std::suspend_always await_transform(Routine child);
         template <Waitable T>
-        std::suspend_always await_transform(const T& waitable) {
-            return await_transform(Until{[&waitable] { return waitable.IsDone(); }});
+        std::suspend_always await_transform(const T& job) {
+            const Ref<const T> held(job);
+            std::suspend_always suspend =
+                await_transform(Until{[held] { return !held || held->IsDone(); }});
+            wait.gone = [held] { return !held; };
+            return suspend;
+        }
+        template <HasAwaitTarget T>
+        std::suspend_always await_transform(const T& wrapper) {
+            if (const auto* job = wrapper.AwaitTarget()) {
+                return await_transform(*job);
+            }
+            return await_transform(NextFrame{});
         }
     };
     using Handle = std::coroutine_handle<promise_type>;

@@ -114,6 +114,10 @@ bool Scene::IsRunning(const SceneObject& object) const {
     });
 }
 
+bool Scene::InGuardedWork() const {
+    return std::find(running_.begin(), running_.end(), nullptr) != running_.end();
+}
+
 // ---- frame steps ---------------------------------------------------------------------------
 
 void Scene::RunStarts() {
@@ -207,6 +211,11 @@ void Scene::RunRoutines() {
         if (wait.suspendedFrame >= frame) {
             continue;  // never twice in one frame
         }
+        if (wait.gone && wait.gone()) {
+            Log::Warning("The job a routine waits on is gone; the routine ends", owner->Name());
+            RoutineHandle(state).Stop();
+            continue;
+        }
         bool ready = true;
         switch (wait.kind) {
             case RoutineWait::Kind::None:
@@ -253,6 +262,17 @@ void Scene::CancelTimedCall(std::uint64_t id) {
 void Scene::CancelTimedCalls(const Component& owner) {
     std::erase_if(timedCalls_,
                   [&](const TimedCall& call) { return !call.owner || call.owner.Get() == &owner; });
+}
+
+void Scene::MoveTimedCalls(const SceneObject& subtree, Scene& to) {
+    std::erase_if(timedCalls_, [&](TimedCall& call) {
+        const Component* owner = call.owner.Get();
+        if (!owner || !owner->owner_->GetTransform().IsChildOf(subtree.GetTransform())) {
+            return false;
+        }
+        to.timedCalls_.push_back(std::move(call));
+        return true;
+    });
 }
 
 bool Scene::HasTimedCalls(const Component& owner) const {
@@ -351,6 +371,10 @@ void Scene::ReportException(const Component& component, const char* what) {
     Log::Error("Exception in " + type + ": " + what, component.Name());
 }
 
+void Scene::ReportFailure(const char* kind, const std::string& name, const char* what) {
+    Log::Error(std::string(kind) + " failed: " + what, name);
+}
+
 void DestroyNow(Component& component) {
     Scene::DestroyComponentNow(component);
 }
@@ -370,6 +394,10 @@ void Scene::DestroyComponentNow(Component& component) {
                 "end of the frame instead",
                 owner.Name());
             Destroy(component);
+            return;
+        }
+        if (scene->InGuardedWork()) {
+            Destroy(component);  // code of any object may be below us; wait for the frame's end
             return;
         }
         if (component.live_) {
@@ -404,6 +432,10 @@ void Scene::DestroyObjectNow(SceneObject& object) {
             "the frame instead",
             object.Name());
         Destroy(object);
+        return;
+    }
+    if (scene->InGuardedWork()) {
+        Destroy(object);  // code of any object may be below us; wait for the frame's end
         return;
     }
     // Deactivate the subtree (OnDeactivated, routines stop), then the OnDestroyed hooks.

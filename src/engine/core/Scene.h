@@ -66,6 +66,18 @@ public:
     }
     const std::string& Name() const { return name_; }
 
+    // The one path by which the engine and the toolkit call into component code (hooks,
+    // pointer events, handlers): `target` counts as running for the call, so that DestroyNow
+    // on its object, or on an ancestor, waits for the end of the frame instead of freeing
+    // code that is still executing; an exception is logged and goes no further.
+    template <class Call>
+    static void GuardedCall(Component& target, Call&& call);
+    // The same for code that belongs to no one component (end-of-frame work, a list of click
+    // handlers): while it runs, DestroyNow on any object of this scene waits for the end of
+    // the frame. A throw is logged as "<kind> failed: <what>" with `name` as its context.
+    template <class Call>
+    void GuardedWork(const char* kind, const std::string& name, Call&& call);
+
     std::size_t LiveComponentCount() const { return liveCount_; }
     std::size_t RoutineCount() const { return routines_.size(); }
 
@@ -96,6 +108,8 @@ private:
     void Invoke(Component& component, Hook hook);
     bool IsRunning(const SceneObject& object) const;
     static void ReportException(const Component& component, const char* what);
+    static void ReportFailure(const char* kind, const std::string& name, const char* what);
+    bool InGuardedWork() const;
     static void DestroyObjectNow(SceneObject& object);
     static void DestroyComponentNow(Component& component);
 
@@ -106,6 +120,8 @@ private:
     void CancelTimedCall(std::uint64_t id);
     void CancelTimedCalls(const Component& owner);
     bool HasTimedCalls(const Component& owner) const;
+    // Hands the timed calls of the subtree's components over to `to`.
+    void MoveTimedCalls(const SceneObject& subtree, Scene& to);
 
     void DetachRoot(SceneObject& object, std::vector<std::unique_ptr<SceneObject>>& into);
     void ApplyPendingLoad();
@@ -119,10 +135,11 @@ private:
     std::vector<Ref<Component>> pendingStart_;
     std::vector<std::shared_ptr<RoutineHandle::State>> routines_;
     std::vector<TimedCall> timedCalls_;
-    std::uint64_t lastTimedCallId_ = 0;
+    inline static std::uint64_t lastTimedCallId_ = 0;  // across scenes: calls move with objects
     std::vector<Ref<SceneObject>> pendingObjectDestroys_;
     std::vector<Ref<Component>> pendingComponentDestroys_;
-    std::vector<const Component*> running_;  // hooks on the call stack right now
+    // Component code on the call stack right now; nullptr stands for code of any object.
+    std::vector<const Component*> running_;
     std::string pendingLoad_;
 };
 
@@ -135,6 +152,34 @@ void Scene::Invoke(Component& component, Hook hook) {
         ReportException(component, e.what());
     } catch (...) {
         ReportException(component, "unknown exception");
+    }
+    running_.pop_back();
+}
+
+template <class Call>
+void Scene::GuardedCall(Component& target, Call&& call) {
+    if (Scene* scene = target.Owner().GetScene()) {
+        scene->Invoke(target, std::forward<Call>(call));
+        return;
+    }
+    try {
+        call(target);
+    } catch (const std::exception& e) {
+        ReportException(target, e.what());
+    } catch (...) {
+        ReportException(target, "unknown exception");
+    }
+}
+
+template <class Call>
+void Scene::GuardedWork(const char* kind, const std::string& name, Call&& call) {
+    running_.push_back(nullptr);
+    try {
+        call();
+    } catch (const std::exception& e) {
+        ReportFailure(kind, name, e.what());
+    } catch (...) {
+        ReportFailure(kind, name, "unknown exception");
     }
     running_.pop_back();
 }

@@ -62,8 +62,6 @@ void SceneObject::SetParent(SceneObject* parent) {
         Log::Error("An object cannot become a child of itself or of its own descendant", name_);
         return;
     }
-    // Take this object out of whatever owns it now.
-    std::unique_ptr<SceneObject> self;
     std::vector<std::unique_ptr<SceneObject>>* owner = nullptr;
     if (transform_.parent_) {
         owner = &transform_.parent_->children_;
@@ -73,22 +71,37 @@ void SceneObject::SetParent(SceneObject* parent) {
         Log::Error("SetParent needs an object in a tree; adopt a detached object instead", name_);
         return;
     }
+    Scene* const oldScene = scene_;
+    Scene* const newScene = parent ? parent->scene_ : scene_;
+    // Into another scene, or out of every scene: leave the old tree first, while its scene's
+    // books still hold the subtree, as a deactivation would.
+    if (newScene != oldScene) {
+        const bool wasActiveSelf = activeSelf_;
+        activeSelf_ = false;
+        RefreshActivation();
+        activeSelf_ = wasActiveSelf;
+    }
+
     auto it =
         std::find_if(owner->begin(), owner->end(),
                      [this](const std::unique_ptr<SceneObject>& o) { return o.get() == this; });
     assert(it != owner->end());
-    self = std::move(*it);
+    std::unique_ptr<SceneObject> self = std::move(*it);
     owner->erase(it);
     transform_.parent_ = nullptr;
-
-    Scene* scene = parent ? parent->scene_ : scene_;
     if (parent) {
         transform_.parent_ = &parent->transform_;
         parent->transform_.children_.push_back(std::move(self));
     } else {
-        scene->roots_.push_back(std::move(self));
+        newScene->roots_.push_back(std::move(self));
     }
-    SetSceneRecursive(scene);
+
+    if (newScene != oldScene) {
+        if (oldScene && newScene) {
+            oldScene->MoveTimedCalls(*this, *newScene);
+        }
+        SetSceneRecursive(newScene);
+    }
     RefreshActivation();
 }
 

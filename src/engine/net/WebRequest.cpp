@@ -9,6 +9,7 @@
 
 #include "engine/ResetRegistry.h"
 #include "engine/core/FrameLoop.h"
+#include "engine/core/LoopWork.h"
 #include "engine/net/WebForm.h"
 
 namespace engine {
@@ -59,10 +60,7 @@ struct PumpState {
     }
     CURLM* multi = nullptr;
     std::vector<Transfer*> inFlight;  // not owned: each belongs to its WebRequest
-    // Lives exactly as long as the pump's work in the loop it was added to.
-    std::weak_ptr<void> registration;
-    FrameLoop* loop = nullptr;
-    std::uint64_t workId = 0;
+    LoopWork pump{FrameLoop::Stage::WebPump, "WebRequest", [] { WebRequest::Pump(); }};
     WebLimits limits;
 };
 
@@ -80,22 +78,9 @@ CURLM* Multi() {
     return s.multi;
 }
 
-// Adds the pump to the loop that runs frames now, once per loop; a loop that went away took
-// its work with it.
+// Keeps the pump in the loop that runs frames now.
 void EnsurePumped() {
-    PumpState& s = S();
-    FrameLoop* loop = FrameLoop::Current();
-    if (!loop || (!s.registration.expired() && s.loop == loop)) {
-        return;
-    }
-    if (!s.registration.expired() && s.loop) {
-        s.loop->RemoveEndOfFrameWork(s.workId);
-    }
-    auto token = std::make_shared<int>(0);
-    s.workId = loop->AddEndOfFrameWork(FrameLoop::Stage::WebPump, "WebRequest",
-                                       [token] { WebRequest::Pump(); });
-    s.registration = token;
-    s.loop = loop;
+    S().pump.Ensure();
 }
 
 // Takes the transfer out of curl and marks it done.
@@ -229,11 +214,7 @@ const StaticReset kReset(ResetLayer::Engine, "WebRequest", [] {
     for (Transfer* transfer : std::vector<Transfer*>(s.inFlight)) {
         Fail(*transfer, "Request aborted");
     }
-    if (!s.registration.expired() && s.loop) {
-        s.loop->RemoveEndOfFrameWork(s.workId);
-    }
-    s.registration.reset();
-    s.loop = nullptr;
+    s.pump.Remove();
     s.limits = WebLimits{};
 });
 

@@ -22,6 +22,8 @@
 #include <span>
 #include <string>
 
+#include "engine/core/Ref.h"
+
 namespace engine {
 
 class WebForm;
@@ -33,7 +35,8 @@ struct WebLimits {
     int maxRedirects = 5;
 };
 
-class WebRequest {
+// An engine::Object so that a routine waiting on it holds it by weak handle.
+class WebRequest : public Object {
 public:
     // Starts a GET of `url`.
     explicit WebRequest(const std::string& url);
