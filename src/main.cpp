@@ -16,6 +16,7 @@
 #include "backend/headless/HeadlessBackend.h"
 #include "backend/sdl/OffscreenScreen.h"
 #include "backend/sdl/PictureDecoder.h"
+#include "backend/sdl/ProgramFolder.h"
 #include "backend/sdl/WindowBackend.h"
 #include "engine/Log.h"
 #include "engine/analytics/AnalyticsKit.h"
@@ -204,7 +205,11 @@ int main(int argc, char** argv) {
         std::cerr << "merrylarks: --sheet-host needs an http:// or https:// address\n";
         return 2;
     }
-    UseAppResourceFolders(std::filesystem::absolute(argv[0]).parent_path());
+    std::filesystem::path programFolder = sdl::ProgramFolder();
+    if (programFolder.empty()) {
+        programFolder = std::filesystem::absolute(argv[0]).parent_path();
+    }
+    UseAppResourceFolders(programFolder);
     GetWWW::SetImageDecoder(sdl::DecodePicture);
     engine::PreferenceStore::Open(DataFolder(line));
     if (line.language) {

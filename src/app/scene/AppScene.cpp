@@ -1,5 +1,7 @@
 #include "app/scene/AppScene.h"
 
+#include <cassert>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -42,13 +44,14 @@ namespace {
 using engine::Ref;
 using engine::SceneObject;
 
-// The object at `path` under `root`; the scene is built in code, so a missing one is a
-// programming mistake worth a loud line rather than a crash.
+// The object at `path` under `root`. The scene is built in code, so a missing one is a typo
+// in this file: stop at once, in every build, rather than attach its parts to another object.
 SceneObject& At(SceneObject& root, const std::string& path) {
     SceneObject* found = root.Find(path);
     if (!found) {
         engine::Log::Error("Scene: no object at " + root.Name() + "/" + path);
-        return root;
+        assert(false && "a path in the scene builder names no object");
+        std::abort();
     }
     return *found;
 }

@@ -21,36 +21,21 @@ std::unique_ptr<OffscreenScreen> OffscreenScreen::Create(int width, int height) 
 
 void OffscreenScreen::MakeSurface(int width, int height) {
     painter_.reset();
-    if (renderer_) {
-        SDL_DestroyRenderer(renderer_);
-        renderer_ = nullptr;
-    }
-    if (surface_) {
-        SDL_FreeSurface(surface_);
-        surface_ = nullptr;
-    }
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    renderer_.reset();
+    surface_.reset(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
     if (!surface_) {
         engine::Log::Error(std::string("OffscreenScreen: no surface: ") + SDL_GetError());
         return;
     }
-    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    renderer_.reset(SDL_CreateSoftwareRenderer(surface_.get()));
     if (!renderer_) {
         engine::Log::Error(std::string("OffscreenScreen: no renderer: ") + SDL_GetError());
         return;
     }
-    painter_ = std::make_unique<Painter>(renderer_);
+    painter_ = std::make_unique<Painter>(renderer_.get());
 }
 
-OffscreenScreen::~OffscreenScreen() {
-    painter_.reset();
-    if (renderer_) {
-        SDL_DestroyRenderer(renderer_);
-    }
-    if (surface_) {
-        SDL_FreeSurface(surface_);
-    }
-}
+OffscreenScreen::~OffscreenScreen() = default;
 
 void OffscreenScreen::Paint() {
     const auto& facts = engine::Platform::Current().Facts();
@@ -59,7 +44,7 @@ void OffscreenScreen::Paint() {
     }
     if (painter_) {
         painter_->Paint(engine::FrameDrawList(), background_);
-        SDL_RenderPresent(renderer_);
+        SDL_RenderPresent(renderer_.get());
     }
 }
 
@@ -72,7 +57,7 @@ bool OffscreenScreen::SaveFrame(const std::filesystem::path& file) {
     if (file.has_parent_path()) {
         std::filesystem::create_directories(file.parent_path(), ec);
     }
-    if (IMG_SavePNG(surface_, file.c_str()) != 0) {
+    if (IMG_SavePNG(surface_.get(), file.c_str()) != 0) {
         engine::Log::Error("OffscreenScreen: cannot save " + file.string() + ": " + IMG_GetError());
         return false;
     }

@@ -5,11 +5,9 @@
 #include <filesystem>
 #include <memory>
 
+#include "backend/sdl/SdlHandles.h"
 #include "engine/Math.h"
 #include "engine/render/ScreenCapture.h"
-
-struct SDL_Surface;
-struct SDL_Renderer;
 
 namespace sdl {
 
@@ -32,8 +30,9 @@ private:
     OffscreenScreen() = default;
     void MakeSurface(int width, int height);
 
-    SDL_Surface* surface_ = nullptr;    // owned
-    SDL_Renderer* renderer_ = nullptr;  // owned
+    // Declared in the order they are made: the painter goes first, the surface last.
+    SurfaceHandle surface_;
+    RendererHandle renderer_;
     std::unique_ptr<Painter> painter_;
     engine::Color background_ = engine::Color::FromBytes(83, 73, 151);
 };

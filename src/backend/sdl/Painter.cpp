@@ -87,13 +87,7 @@ void AppendQuad(std::vector<SDL_Vertex>& out, const engine::Vertex* six, float w
 
 Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {}
 
-Painter::~Painter() {
-    for (auto& [id, cached] : textures_) {
-        if (cached.texture) {
-            SDL_DestroyTexture(cached.texture);
-        }
-    }
-}
+Painter::~Painter() = default;
 
 SDL_Texture* Painter::TextureFor(const engine::Image& image) {
     if (broken_.count(image.Id())) {
@@ -101,32 +95,29 @@ SDL_Texture* Painter::TextureFor(const engine::Image& image) {
     }
     CachedTexture& cached = textures_[image.Id()];
     if (cached.texture && cached.version == image.Version()) {
-        return cached.texture;
+        return cached.texture.get();
     }
     if (image.HasPixels()) {
         int width = 0;
         int height = 0;
         if (cached.texture) {
-            SDL_QueryTexture(cached.texture, nullptr, nullptr, &width, &height);
+            SDL_QueryTexture(cached.texture.get(), nullptr, nullptr, &width, &height);
         }
         if (!cached.texture || width != image.Width() || height != image.Height()) {
-            if (cached.texture) {
-                SDL_DestroyTexture(cached.texture);
-            }
-            cached.texture =
-                SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
-                                  image.Width(), image.Height());
+            cached.texture.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888,
+                                                   SDL_TEXTUREACCESS_STATIC, image.Width(),
+                                                   image.Height()));
             if (!cached.texture) {
                 engine::Log::Error(std::string("Painter: cannot make a texture: ") +
                                    SDL_GetError());
                 broken_.insert(image.Id());
                 return nullptr;
             }
-            SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureBlendMode(cached.texture.get(), SDL_BLENDMODE_BLEND);
         }
-        SDL_UpdateTexture(cached.texture, nullptr, image.Pixels().data(), image.Width() * 4);
+        SDL_UpdateTexture(cached.texture.get(), nullptr, image.Pixels().data(), image.Width() * 4);
     } else if (!cached.texture) {
-        SDL_Surface* surface = IMG_Load(image.File().c_str());
+        const SurfaceHandle surface(IMG_Load(image.File().c_str()));
         if (!surface) {
             engine::Log::Error("Painter: cannot read picture " + image.File().string() + ": " +
                                IMG_GetError());
@@ -134,18 +125,17 @@ SDL_Texture* Painter::TextureFor(const engine::Image& image) {
             textures_.erase(image.Id());
             return nullptr;
         }
-        cached.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-        SDL_FreeSurface(surface);
+        cached.texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
         if (!cached.texture) {
             broken_.insert(image.Id());
             textures_.erase(image.Id());
             return nullptr;
         }
-        SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureBlendMode(cached.texture.get(), SDL_BLENDMODE_BLEND);
         // (no scale mode: the software renderer only samples nearest)
     }
     cached.version = image.Version();
-    return cached.texture;
+    return cached.texture.get();
 }
 
 void Painter::Paint(const engine::DrawList& list, const engine::Color& background) {

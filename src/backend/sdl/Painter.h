@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 
+#include "backend/sdl/SdlHandles.h"
 #include "engine/Math.h"
 #include "engine/render/DrawList.h"
 
@@ -30,7 +31,7 @@ public:
 
 private:
     struct CachedTexture {
-        SDL_Texture* texture = nullptr;  // owned; destroyed with the painter
+        TextureHandle texture;
         std::uint64_t version = 0;
     };
     SDL_Texture* TextureFor(const engine::Image& image);

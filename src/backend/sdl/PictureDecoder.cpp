@@ -1,5 +1,7 @@
 #include "backend/sdl/PictureDecoder.h"
 
+#include "backend/sdl/SdlHandles.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -83,12 +85,13 @@ std::shared_ptr<engine::Image> DecodePicture(std::span<const std::uint8_t> bytes
     if (!stream) {
         return nullptr;
     }
-    SDL_Surface* decoded = IMG_Load_RW(stream, 1);
+    const SurfaceHandle decoded(IMG_Load_RW(stream, 1));
     if (!decoded) {
         return nullptr;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(decoded);
+    const SurfaceHandle converted(
+        SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    SDL_Surface* rgba = converted.get();
     if (!rgba) {
         return nullptr;
     }
@@ -103,7 +106,6 @@ std::shared_ptr<engine::Image> DecodePicture(std::span<const std::uint8_t> bytes
                     row);
     }
     SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
     return image;
 }
 

@@ -55,26 +55,27 @@ std::unique_ptr<WindowBackend> WindowBackend::Create(const Options& options, std
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     std::unique_ptr<WindowBackend> backend(new WindowBackend());
     backend->options_ = options;
-    backend->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                        SDL_WINDOWPOS_CENTERED, options.width, options.height,
-                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    backend->window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                            SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                                            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!backend->window_) {
         error = std::string("cannot open a window: ") + SDL_GetError() + "; run with --headless";
         return nullptr;
     }
-    SDL_SetWindowMinimumSize(backend->window_, 320, 320);
-    backend->renderer_ = SDL_CreateRenderer(backend->window_, -1,
-                                            SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    SDL_SetWindowMinimumSize(backend->window_.get(), 320, 320);
+    backend->renderer_.reset(SDL_CreateRenderer(
+        backend->window_.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
     if (!backend->renderer_) {
         engine::Log::Warning("WindowBackend: no accelerated renderer; drawing in software");
-        backend->renderer_ = SDL_CreateRenderer(backend->window_, -1, SDL_RENDERER_SOFTWARE);
+        backend->renderer_.reset(
+            SDL_CreateRenderer(backend->window_.get(), -1, SDL_RENDERER_SOFTWARE));
     }
     if (!backend->renderer_) {
         error = std::string("cannot draw in the window: ") + SDL_GetError();
         return nullptr;
     }
-    SDL_SetRenderDrawBlendMode(backend->renderer_, SDL_BLENDMODE_BLEND);
-    backend->painter_ = std::make_unique<Painter>(backend->renderer_);
+    SDL_SetRenderDrawBlendMode(backend->renderer_.get(), SDL_BLENDMODE_BLEND);
+    backend->painter_ = std::make_unique<Painter>(backend->renderer_.get());
     backend->facts_.systemLanguage = PreferredLanguage();
     backend->facts_.deviceModel = std::string("Desktop (") + SDL_GetPlatform() + ")";
     backend->UpdateFacts();
@@ -101,12 +102,8 @@ WindowBackend::~WindowBackend() {
     }
     engine::ScreenCapture::Install(nullptr);
     painter_.reset();
-    if (renderer_) {
-        SDL_DestroyRenderer(renderer_);
-    }
-    if (window_) {
-        SDL_DestroyWindow(window_);
-    }
+    renderer_.reset();
+    window_.reset();
     IMG_Quit();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
@@ -114,13 +111,13 @@ WindowBackend::~WindowBackend() {
 void WindowBackend::UpdateFacts() {
     int width = 0;
     int height = 0;
-    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
     facts_.screenWidth = width;
     facts_.screenHeight = height;
     facts_.orientation = width > height ? engine::ScreenOrientation::LandscapeLeft
                                         : engine::ScreenOrientation::Portrait;
     float dpi = 0;
-    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &dpi, nullptr, nullptr) == 0 &&
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_.get()), &dpi, nullptr, nullptr) == 0 &&
         dpi > 0) {
         facts_.dpi = dpi;
     }
@@ -131,13 +128,13 @@ void WindowBackend::UpdateFacts() {
                            static_cast<float>(std::max(0, width - in.left - in.right)),
                            static_cast<float>(std::max(0, height - in.top - in.bottom))};
     }
-    facts_.fullScreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    facts_.fullScreen = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
 engine::Vector2 WindowBackend::ToPixels(int x, int y) const {
     int windowWidth = 1;
     int windowHeight = 1;
-    SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+    SDL_GetWindowSize(window_.get(), &windowWidth, &windowHeight);
     return {x * static_cast<float>(facts_.screenWidth) / std::max(1, windowWidth),
             y * static_cast<float>(facts_.screenHeight) / std::max(1, windowHeight)};
 }
@@ -186,7 +183,7 @@ void WindowBackend::PollEvents() {
 void WindowBackend::RunOneFrame() {
     loop_->RunFrame();
     painter_->Paint(engine::FrameDrawList(), kBackground);
-    SDL_RenderPresent(renderer_);
+    SDL_RenderPresent(renderer_.get());
 }
 
 void WindowBackend::Run() {
@@ -208,9 +205,9 @@ void WindowBackend::OpenUrl(const std::string& url) {
 }
 
 void WindowBackend::SetResolution(int width, int height, bool fullScreen) {
-    SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_SetWindowFullscreen(window_.get(), fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     if (!fullScreen) {
-        SDL_SetWindowSize(window_, width, height);
+        SDL_SetWindowSize(window_.get(), width, height);
     }
     UpdateFacts();
 }
@@ -226,7 +223,7 @@ void WindowBackend::SetKeepScreenAwake(bool awake) {
 
 void WindowBackend::DisplayResolution(int& width, int& height) const {
     SDL_DisplayMode mode;
-    if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0) {
+    if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window_.get()), &mode) == 0) {
         width = mode.w;
         height = mode.h;
     } else {
@@ -237,19 +234,18 @@ void WindowBackend::DisplayResolution(int& width, int& height) const {
 bool WindowBackend::SaveFrame(const std::filesystem::path& file) {
     int width = 0;
     int height = 0;
-    SDL_GetRendererOutputSize(renderer_, &width, &height);
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_GetRendererOutputSize(renderer_.get(), &width, &height);
+    const SurfaceHandle surface(
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
     if (!surface) {
         return false;
     }
-    bool saved = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels,
-                                      surface->pitch) == 0 &&
-                 IMG_SavePNG(surface, file.c_str()) == 0;
+    bool saved = SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32,
+                                      surface->pixels, surface->pitch) == 0 &&
+                 IMG_SavePNG(surface.get(), file.c_str()) == 0;
     if (!saved) {
         engine::Log::Error("WindowBackend: cannot save " + file.string() + ": " + SDL_GetError());
     }
-    SDL_FreeSurface(surface);
     return saved;
 }
 

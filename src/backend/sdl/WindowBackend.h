@@ -11,14 +11,12 @@
 #include <optional>
 #include <string>
 
+#include "backend/sdl/SdlHandles.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/time/Clock.h"
-
-struct SDL_Window;
-struct SDL_Renderer;
 
 namespace sdl {
 
@@ -65,8 +63,8 @@ private:
     engine::Vector2 ToPixels(int x, int y) const;
 
     Options options_;
-    SDL_Window* window_ = nullptr;      // owned
-    SDL_Renderer* renderer_ = nullptr;  // owned
+    WindowHandle window_;
+    RendererHandle renderer_;
     std::unique_ptr<Painter> painter_;
     engine::SystemClock clock_;
     std::unique_ptr<engine::Scene> scene_;
