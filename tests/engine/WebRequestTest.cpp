@@ -224,6 +224,10 @@ TEST_F(WebRequestTest, TlsCertificatesAreVerified) {
         std::this_thread::yield();
     }
 
+    // The handshake is what is tested, not time: give it room on a loaded machine (a sanitizer
+    // build took over the fixture's half second).
+    WebRequest::Limits().connectSeconds = 10;
+    WebRequest::Limits().totalSeconds = 20;
     WebRequest request("https://127.0.0.1:" + std::to_string(port) + "/texts.csv");
     Finish(request);
     tls.stop();

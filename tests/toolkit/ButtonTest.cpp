@@ -6,13 +6,10 @@
 
 #include "engine/core/Scene.h"
 #include "engine/platform/Pointer.h"
-#include "support/HeadlessWorld.h"
 #include "toolkit/Button.h"
 #include "toolkit/Root.h"
 #include "toolkit/Sprite.h"
-#include "toolkit/UiCamera.h"
-
-using testing_support::HeadlessWorld;
+#include "toolkit/UiScene.h"
 
 namespace {
 
@@ -22,13 +19,9 @@ public:
     std::vector<bool> presses;
 };
 
-class ButtonTest : public ::testing::Test {
+class ButtonTest : public ::testing::Test, protected testing_support::UiScene {
 protected:
     std::vector<std::string> clicks;
-    HeadlessWorld world;
-    engine::SceneObject& ui = world.GetScene().CreateRoot("UI");
-    toolkit::UiCamera& camera =
-        (ui.AddComponent<toolkit::Root>(), ui.AddComponent<toolkit::UiCamera>());
     std::shared_ptr<toolkit::Atlas> atlas = toolkit::Atlas::Parse(
         "image ui.png 64 64\nsprite play 0 0 32 32\nsprite pause 32 0 32 32\n", "ui", ".");
 
@@ -43,16 +36,6 @@ protected:
         auto& button = object.AddComponent<toolkit::Button>();
         button.onClick.Add([this, name] { clicks.push_back(name); });
         return button;
-    }
-
-    // Screen pixels of a point in the root's space (scale 1 on the test screen).
-    static engine::Vector2 Screen(float x, float y) { return {360 + x, 640 - y}; }
-
-    void Tap(float x, float y) {
-        camera.PointerDown(Screen(x, y));
-        world.Step();
-        camera.PointerUp(Screen(x, y));
-        world.Step();
     }
 };
 

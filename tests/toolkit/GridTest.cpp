@@ -6,24 +6,18 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
-#include "support/HeadlessWorld.h"
 #include "toolkit/Grid.h"
 #include "toolkit/Root.h"
-#include "toolkit/UiCamera.h"
+#include "toolkit/UiScene.h"
 #include "toolkit/Widget.h"
 
-using testing_support::HeadlessWorld;
 using toolkit::Grid;
 using toolkit::Pivot;
 
 namespace {
 
-class GridTest : public ::testing::Test {
+class GridTest : public ::testing::Test, protected testing_support::UiScene {
 protected:
-    HeadlessWorld world;
-    engine::SceneObject& ui = world.GetScene().CreateRoot("UI");
-    toolkit::UiCamera& camera =
-        (ui.AddComponent<toolkit::Root>(), ui.AddComponent<toolkit::UiCamera>());
     engine::SceneObject& list = ui.CreateChild("List");
     Grid& grid = list.AddComponent<Grid>();
 

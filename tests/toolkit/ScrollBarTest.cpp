@@ -4,24 +4,17 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
-#include "support/HeadlessWorld.h"
 #include "toolkit/Root.h"
 #include "toolkit/ScrollBar.h"
-#include "toolkit/UiCamera.h"
+#include "toolkit/UiScene.h"
 #include "toolkit/Widget.h"
-
-using testing_support::HeadlessWorld;
 
 namespace {
 
 // A 400-tall track at x = 300 that takes taps, with a handle that takes them too.
-class ScrollBarTest : public ::testing::Test {
+class ScrollBarTest : public ::testing::Test, protected testing_support::UiScene {
 protected:
     std::vector<float> heard;
-    HeadlessWorld world;
-    engine::SceneObject& ui = world.GetScene().CreateRoot("UI");
-    toolkit::UiCamera& camera =
-        (ui.AddComponent<toolkit::Root>(), ui.AddComponent<toolkit::UiCamera>());
     engine::SceneObject& barObject = ui.CreateChild("Bar");
     toolkit::ScrollBar& bar = barObject.AddComponent<toolkit::ScrollBar>();
     toolkit::Widget& track = barObject.AddComponent<toolkit::Widget>();
@@ -46,7 +39,6 @@ protected:
         const float y = handleObject.GetTransform().LocalPosition().y;
         return {y - handle.Height() / 2, y + handle.Height() / 2};
     }
-    static engine::Vector2 Screen(float x, float y) { return {360 + x, 640 - y}; }
 };
 
 }  // namespace

@@ -6,30 +6,24 @@
 
 #include "engine/core/Scene.h"
 #include "engine/time/Time.h"
-#include "support/HeadlessWorld.h"
 #include "toolkit/Panel.h"
 #include "toolkit/Root.h"
 #include "toolkit/ScrollBar.h"
 #include "toolkit/ScrollView.h"
-#include "toolkit/UiCamera.h"
+#include "toolkit/UiScene.h"
 #include "toolkit/Widget.h"
 
-using testing_support::HeadlessWorld;
 using toolkit::ScrollView;
 
 namespace {
 
 // A 400 x 400 window at the centre of the screen over ten 400 x 100 entries that take taps:
 // the content runs from 200 down to -800, so it can scroll 600 units.
-struct ListScene {
+struct ListScene : testing_support::UiScene {
     int dragStarts = 0;
     int dragEnds = 0;
     int momentumMoves = 0;
     int stops = 0;
-    HeadlessWorld world;
-    engine::SceneObject& ui = world.GetScene().CreateRoot("UI");
-    toolkit::UiCamera& camera =
-        (ui.AddComponent<toolkit::Root>(), ui.AddComponent<toolkit::UiCamera>());
     engine::SceneObject& list = ui.CreateChild("List");
     toolkit::Panel& panel = list.AddComponent<toolkit::Panel>();
     ScrollView& view = list.AddComponent<ScrollView>();
@@ -51,7 +45,6 @@ struct ListScene {
         world.Step();
     }
 
-    static engine::Vector2 Screen(float x, float y) { return {360 + x, 640 - y}; }
     // How far the content has been scrolled up from its start.
     float Scrolled() const { return list.GetTransform().LocalPosition().y; }
 

@@ -4,13 +4,10 @@
 #include <vector>
 
 #include "engine/core/Scene.h"
-#include "support/HeadlessWorld.h"
 #include "toolkit/Root.h"
 #include "toolkit/Slider.h"
-#include "toolkit/UiCamera.h"
+#include "toolkit/UiScene.h"
 #include "toolkit/Widget.h"
-
-using testing_support::HeadlessWorld;
 
 namespace {
 
@@ -22,13 +19,9 @@ public:
 };
 
 // A 400-wide slider at y = -300: the touch area on the slider's object, a fill and a thumb.
-class SliderTest : public ::testing::Test {
+class SliderTest : public ::testing::Test, protected testing_support::UiScene {
 protected:
     std::vector<float> heard;
-    HeadlessWorld world;
-    engine::SceneObject& ui = world.GetScene().CreateRoot("UI");
-    toolkit::UiCamera& camera =
-        (ui.AddComponent<toolkit::Root>(), ui.AddComponent<toolkit::UiCamera>());
     engine::SceneObject& seek = ui.CreateChild("Seek");
     toolkit::Slider& slider = seek.AddComponent<toolkit::Slider>();
     HoldWatcher& watcher = seek.AddComponent<HoldWatcher>();
@@ -50,13 +43,7 @@ protected:
         world.Step();
     }
 
-    static engine::Vector2 Screen(float x, float y) { return {360 + x, 640 - y}; }
-    void Tap(float x) {
-        camera.PointerDown(Screen(x, -300));
-        world.Step();
-        camera.PointerUp(Screen(x, -300));
-        world.Step();
-    }
+    void Tap(float x) { UiScene::Tap(x, -300); }
 };
 
 }  // namespace
