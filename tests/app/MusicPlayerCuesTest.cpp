@@ -28,27 +28,27 @@ protected:
         ASSERT_EQ(player->trackId, "config.TrackId_WhatIf");
     }
     // The cues as the bake wrote them.
-    static std::vector<MusicPlayer::Cue> FileCues() {
+    static std::vector<ReadAlong::Cue> FileCues() {
         const auto file = engine::Resources::FindFile("English/WhatIf", {".cues"});
         std::ifstream in(*file);
         std::stringstream text;
         text << in.rdbuf();
-        return MusicPlayer::ParseCues(text.str());
+        return ReadAlong::ParseCues(text.str());
     }
     // Plays on to just after the start of sentence `index`.
-    void PlayInto(const std::vector<MusicPlayer::Cue>& cues, int index) {
+    void PlayInto(const std::vector<ReadAlong::Cue>& cues, int index) {
         PlayOn(cues[index].seconds + 0.2 - SoundManager::MusicTime());
     }
     std::string Plain() const { return toolkit::LocalizationTable::Get("config.TrackText_WhatIf"); }
     // The text of sentence `index`, as the label counts characters.
     std::string SentenceText(int index) const {
-        const auto range = player->Sentences()[index];
+        const auto range = readAlong->Sentences()[index];
         return toolkit::EncodeUtf8(
             toolkit::DecodeUtf8(Plain()).substr(range.begin, range.end - range.begin));
     }
     // Where the first glyph of sentence `index` sits on the screen.
     engine::Vector2 ScreenPointOf(int index) {
-        const auto range = player->Sentences()[index];
+        const auto range = readAlong->Sentences()[index];
         for (const auto& glyph : text->Glyphs()) {
             if (glyph.index >= range.begin) {
                 const auto& q = glyph.quad.position;
@@ -62,7 +62,7 @@ protected:
     }
     // Whether the first glyph of the current sentence lies inside the text's window.
     bool CurrentSentenceInSight() {
-        const auto range = player->CurrentSentenceRange();
+        const auto range = readAlong->CurrentSentenceRange();
         const auto window = textView->GetPanel()->FinalClipRegion();
         for (const auto& glyph : text->Glyphs()) {
             if (glyph.index >= range.begin) {
@@ -82,15 +82,15 @@ TEST_F(MusicPlayerCuesTest, TheSpokenSentenceIsLitAndKeptInSightAsTheTrackPlays)
     OpenWhatIf();
     const auto cues = FileCues();
     ASSERT_GE(cues.size(), 12u);
-    ASSERT_EQ(player->Cues().size(), cues.size());
-    EXPECT_EQ(player->CurrentSentence(), -1) << "nothing lit before the track starts";
+    ASSERT_EQ(readAlong->Cues().size(), cues.size());
+    EXPECT_EQ(readAlong->CurrentSentence(), -1) << "nothing lit before the track starts";
     EXPECT_EQ(text->Text(), Plain());
 
     Click(playButton);
     for (int index : {0, 3, 11, static_cast<int>(cues.size()) - 1}) {
         SCOPED_TRACE(index);
         PlayInto(cues, index);
-        EXPECT_EQ(player->CurrentSentence(), index);
+        EXPECT_EQ(readAlong->CurrentSentence(), index);
         EXPECT_EQ(toolkit::StripMarkup(text->Text()), Plain()) << "only markup was added";
         EXPECT_NE(text->Text().find("[ffd75e]" + SentenceText(index) + "[-]"), std::string::npos);
         EXPECT_TRUE(CurrentSentenceInSight());
@@ -98,10 +98,10 @@ TEST_F(MusicPlayerCuesTest, TheSpokenSentenceIsLitAndKeptInSightAsTheTrackPlays)
     EXPECT_GT(textView->DragAmount().y, 0.5f) << "the last sentences lie far down the text";
 
     Click(playButton);  // paused: the sentence stays lit
-    EXPECT_EQ(player->CurrentSentence(), static_cast<int>(cues.size()) - 1);
+    EXPECT_EQ(readAlong->CurrentSentence(), static_cast<int>(cues.size()) - 1);
     Click(playBack);  // stopped: the text is plain again
     Click(&EntryButton(*Entries(selectionGrid)[8]));
-    EXPECT_EQ(player->CurrentSentence(), -1);
+    EXPECT_EQ(readAlong->CurrentSentence(), -1);
     EXPECT_EQ(text->Text(), Plain());
 }
 
@@ -119,15 +119,15 @@ TEST_F(MusicPlayerCuesTest, TappingASentenceMovesTheTrackToItsStart) {
         camera->PointerUp(point);
         world.Step();
         EXPECT_NEAR(SoundManager::MusicTime(), cues[index].seconds, 0.01);
-        EXPECT_EQ(player->CurrentSentence(), index);
+        EXPECT_EQ(readAlong->CurrentSentence(), index);
         EXPECT_FALSE(SoundManager::IsMusicPlaying());
         EXPECT_NEAR(slider->Value(), cues[index].seconds / player->audioClip->Length(), 0.002);
     }
-    EXPECT_FALSE(player->SeekToSentence(static_cast<int>(cues.size())));
-    EXPECT_FALSE(player->SeekToSentence(-1));
-    EXPECT_EQ(player->SentenceAt({0, -50000, 0}), static_cast<int>(cues.size()) - 1)
+    EXPECT_FALSE(readAlong->SeekToSentence(static_cast<int>(cues.size())));
+    EXPECT_FALSE(readAlong->SeekToSentence(-1));
+    EXPECT_EQ(readAlong->SentenceAt({0, -50000, 0}), static_cast<int>(cues.size()) - 1)
         << "far below the text is its last sentence";
-    EXPECT_EQ(player->SentenceAt({0, 50000, 0}), 0);
+    EXPECT_EQ(readAlong->SentenceAt({0, 50000, 0}), 0);
 }
 
 TEST_F(MusicPlayerCuesTest, ATrackWithoutCuesShowsItsTextPlainly) {
@@ -135,11 +135,11 @@ TEST_F(MusicPlayerCuesTest, ATrackWithoutCuesShowsItsTextPlainly) {
     OpenWhatIf();
     Click(playButton);
     PlayOn(20);
-    EXPECT_TRUE(player->Cues().empty());
-    EXPECT_EQ(player->CurrentSentence(), -1);
+    EXPECT_TRUE(readAlong->Cues().empty());
+    EXPECT_EQ(readAlong->CurrentSentence(), -1);
     EXPECT_EQ(text->Text(), Plain());
-    EXPECT_FALSE(player->SeekToSentence(0));
-    EXPECT_EQ(player->SentenceAt({0, 0, 0}), -1);
+    EXPECT_FALSE(readAlong->SeekToSentence(0));
+    EXPECT_EQ(readAlong->SentenceAt({0, 0, 0}), -1);
 }
 
 // A game text downloaded afresh no longer matches the spoken track: it is shown as it is,
@@ -148,7 +148,7 @@ TEST_F(MusicPlayerCuesTest, ATextChangedSinceTheTrackWasSpokenIsNotFollowed) {
     OpenWhatIf();
     Click(playButton);
     PlayOn(5);
-    ASSERT_GE(player->CurrentSentence(), 0);
+    ASSERT_GE(readAlong->CurrentSentence(), 0);
 
     const std::string fresh =
         "Rewritten by the translator. It is longer now, and says more. "
@@ -159,7 +159,7 @@ TEST_F(MusicPlayerCuesTest, ATextChangedSinceTheTrackWasSpokenIsNotFollowed) {
     toolkit::LocalizationTable::SetLoadHook(LocalizationsDownloader::customResourceLoad);
     toolkit::LocalizationTable::Reload();
     PlayOn(10);
-    EXPECT_EQ(player->CurrentSentence(), -1);
+    EXPECT_EQ(readAlong->CurrentSentence(), -1);
     EXPECT_EQ(text->Text(), fresh);
     EXPECT_TRUE(world.Log().Has(
         "MusicPlayer: the text is not the one the track speaks; it is shown without following "
@@ -183,21 +183,21 @@ TEST(MusicPlayerCueFileTest, TheBakedCuesFitTheirTextsAndAChangedTextDoesNot) {
                 cues << in.rdbuf();
                 const std::u32string text =
                     toolkit::DecodeUtf8(toolkit::LocalizationTable::Get(game->TrackTextId()));
-                EXPECT_TRUE(MusicPlayer::CuesFitText(MusicPlayer::ParseCues(cues.str()), text));
+                EXPECT_TRUE(ReadAlong::CuesFitText(ReadAlong::ParseCues(cues.str()), text));
                 ++checked;
             }
         }
     }
     EXPECT_EQ(checked, 38 * 3);
-    const std::vector<MusicPlayer::Cue> cues = {{0, 0}, {2, 4}, {4, 11}};
-    EXPECT_TRUE(MusicPlayer::CuesFitText(cues, U"Hi. «Yes!» No."));
-    EXPECT_FALSE(MusicPlayer::CuesFitText(cues, U"Hi. Yes, a no."));
-    EXPECT_FALSE(MusicPlayer::CuesFitText(cues, U"Hi. Yes!"));
-    EXPECT_FALSE(MusicPlayer::CuesFitText(cues, U""));
+    const std::vector<ReadAlong::Cue> cues = {{0, 0}, {2, 4}, {4, 11}};
+    EXPECT_TRUE(ReadAlong::CuesFitText(cues, U"Hi. «Yes!» No."));
+    EXPECT_FALSE(ReadAlong::CuesFitText(cues, U"Hi. Yes, a no."));
+    EXPECT_FALSE(ReadAlong::CuesFitText(cues, U"Hi. Yes!"));
+    EXPECT_FALSE(ReadAlong::CuesFitText(cues, U""));
 }
 
 TEST(MusicPlayerCueFileTest, ReadsWhatReadsAndSkipsTheRest) {
-    const auto cues = MusicPlayer::ParseCues(
+    const auto cues = ReadAlong::ParseCues(
         "0.000 0\r\n3.250 40\nnot a cue\n5.5 -1\n\n  nan 3\n1e400 2\n2.000 20 extra\n-1 4\n"
         "7.5 99999999999\n");
     ASSERT_EQ(cues.size(), 3u);
@@ -205,9 +205,9 @@ TEST(MusicPlayerCueFileTest, ReadsWhatReadsAndSkipsTheRest) {
     EXPECT_EQ(cues[1].seconds, 2.0);
     EXPECT_EQ(cues[1].offset, 20);
     EXPECT_EQ(cues[2].offset, 40);
-    EXPECT_TRUE(MusicPlayer::ParseCues("").empty());
-    EXPECT_EQ(MusicPlayer::Highlight(U"Hi. Ёж!", {4, 7}), "Hi. [ffd75e]Ёж![-]");
-    EXPECT_EQ(MusicPlayer::Highlight(U"Hi.", {5, 9}), "Hi.");
+    EXPECT_TRUE(ReadAlong::ParseCues("").empty());
+    EXPECT_EQ(ReadAlong::Highlight(U"Hi. Ёж!", {4, 7}), "Hi. [ffd75e]Ёж![-]");
+    EXPECT_EQ(ReadAlong::Highlight(U"Hi.", {5, 9}), "Hi.");
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/SentenceTap.h"
+#include "app/ReadAlong.h"
 #include "app/Session.h"
 #include "engine/analytics/AnalyticsKit.h"
 #include "engine/core/ObjectTemplate.h"
@@ -158,7 +158,7 @@ void ScreensFixture::Build() {
     text->SetFontSize(28);
     text->SetHitTarget(true);
     text->Owner().GetTransform().SetLocalPosition({0, 200, 0});
-    text->Owner().AddComponent<SentenceTap>().musicPlayer = player;
+    readAlong = text->Owner().AddComponent<ReadAlong>();
     nextViewWidget = playObject.CreateChild("NextView");
     toolkit::ScrollView& nextView = AddScrollView(*nextViewWidget, "View");
     nextGrid = AddGrid(nextView);
@@ -181,7 +181,9 @@ void ScreensFixture::Build() {
     play->uiScrollView = nextView;
     play->musicPlayer = player;
     player->titleLabel = title;
-    player->textLabel = text;
+    readAlong->textLabel = text;
+    readAlong->textScrollView = textView;
+    player->readAlong = readAlong;
     player->textUiScrollView = textView;
     player->timeLabel = time;
     player->musicSlider = slider;

@@ -13,6 +13,7 @@
 #include "app/KeyboardShortcuts.h"
 #include "app/MusicPlayer.h"
 #include "app/ObjectState.h"
+#include "app/ReadAlong.h"
 #include "app/SelectableSongItem.h"
 #include "app/UICreditsMenu.h"
 #include "app/UIFavButton.h"
@@ -92,6 +93,7 @@ protected:
     Ref<toolkit::Button> selectionBack;
     // Play menu.
     Ref<MusicPlayer> player;
+    Ref<ReadAlong> readAlong;
     Ref<UIFavButton> fav;
     Ref<toolkit::Button> favButton, playButton, playBack;
     Ref<toolkit::Label> title, text, time;

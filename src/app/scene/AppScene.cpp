@@ -10,8 +10,8 @@
 #include "app/KeyboardShortcuts.h"
 #include "app/MusicPlayer.h"
 #include "app/ObjectState.h"
+#include "app/ReadAlong.h"
 #include "app/SelectableSongItem.h"
-#include "app/SentenceTap.h"
 #include "app/Session.h"
 #include "app/UICreditsMenu.h"
 #include "app/UIFavButton.h"
@@ -184,7 +184,6 @@ void BuildAppScene(engine::Scene& scene) {
     auto& play = playObject.AddComponent<UIPlayMenu>();
     auto& player = playObject.AddComponent<MusicPlayer>();
     player.titleLabel = KeyedLabel(playObject, "Header/Title");
-    player.textLabel = KeyedLabel(playObject, "TextView/Text");
     player.textUiScrollView = On<toolkit::ScrollView>(playObject, "TextView");
     player.timeLabel = On<toolkit::Label>(playObject, "Player/TimeLabel");
     player.musicSlider = On<toolkit::Slider>(playObject, "Player/Slider");
@@ -194,9 +193,12 @@ void BuildAppScene(engine::Scene& scene) {
     player.playNextViewWidget = At(playObject, "NextView");
     player.playNextScrollView = On<toolkit::ScrollView>(playObject, "NextView");
     player.playNextGrid = On<toolkit::Grid>(playObject, "NextView/Grid");
-    if (toolkit::Label* text = player.textLabel.Get()) {
-        text->SetHitTarget(true);
-        text->Owner().AddComponent<SentenceTap>().musicPlayer = player;
+    if (toolkit::Label* text = KeyedLabel(playObject, "TextView/Text")) {
+        text->SetHitTarget(true);  // a tap on a sentence moves the track there
+        auto& readAlong = text->Owner().AddComponent<ReadAlong>();
+        readAlong.textLabel = text;
+        readAlong.textScrollView = player.textUiScrollView;
+        player.readAlong = readAlong;
     }
     play.selectionMenuItem = *entry;
     play.uiGrid = player.playNextGrid;
