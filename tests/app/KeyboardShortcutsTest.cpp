@@ -18,6 +18,17 @@ class KeyboardShortcutsTest : public ScreensFixture {
 protected:
     std::vector<KeyCode> pending_;
 
+    // The app's scene, with keys pressed in the frame's input step as a backend presses them.
+    void BuildWithKeys() {
+        Build();
+        world.Backend().Loop().SetInputStep([this] {
+            for (KeyCode key : pending_) {
+                engine::Input::KeyPressed(key);
+            }
+            pending_.clear();
+        });
+    }
+
     // One frame with `key` going down in its input step, then up again.
     void Press(KeyCode key) {
         pending_.push_back(key);
@@ -27,13 +38,7 @@ protected:
 };
 
 TEST_F(KeyboardShortcutsTest, KeysDoWhatTheCurrentScreensButtonsDo) {
-    Build();
-    world.Backend().Loop().SetInputStep([this] {
-        for (KeyCode key : pending_) {
-            engine::Input::KeyPressed(key);
-        }
-        pending_.clear();
-    });
+    BuildWithKeys();
     ToMainMenu();
     struct Step {
         const char* what;
@@ -80,13 +85,7 @@ TEST_F(KeyboardShortcutsTest, KeysDoWhatTheCurrentScreensButtonsDo) {
 }
 
 TEST_F(KeyboardShortcutsTest, SpacePlaysAndPausesAndTheArrowsMoveFiveSeconds) {
-    Build();
-    world.Backend().Loop().SetInputStep([this] {
-        for (KeyCode key : pending_) {
-            engine::Input::KeyPressed(key);
-        }
-        pending_.clear();
-    });
+    BuildWithKeys();
     ToMainMenu();
     OpenGame(GameType::Imagination, 0);
     Press(KeyCode::Space);

@@ -21,12 +21,6 @@ namespace {
 
 class MusicPlayerCuesTest : public ScreensFixture {
 protected:
-    void OpenWhatIf() {
-        Build();
-        ToMainMenu();
-        OpenGame(GameType::Imagination, 8);
-        ASSERT_EQ(player->trackId, "config.TrackId_WhatIf");
-    }
     // The cues as the bake wrote them.
     static std::vector<ReadAlong::Cue> FileCues() {
         const auto file = engine::Resources::FindFile("English/WhatIf", {".cues"});

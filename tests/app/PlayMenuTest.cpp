@@ -19,13 +19,6 @@ using toolkit::LocalizationTable;
 
 class PlayMenuTest : public ScreensFixture {
 protected:
-    // WhatIf, from the Imagination list.
-    void OpenWhatIf() {
-        Build();
-        ToMainMenu();
-        OpenGame(GameType::Imagination, 8);
-        ASSERT_EQ(player->trackId, "config.TrackId_WhatIf");
-    }
     double Length() const { return player->audioClip->Length(); }
     static double Position() { return SoundManager::MusicTime(); }
     static bool Awake() { return engine::Platform::Current().KeepScreenAwake(); }

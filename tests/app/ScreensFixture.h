@@ -66,6 +66,14 @@ protected:
     static SelectableSongItem& EntryItem(engine::SceneObject& entry);
     // From the main menu: the kind's list, then its entry `index` (by list position).
     void OpenGame(GameType kind, int entry);
+    // The whole way to the play menu of WhatIf (the ninth Imagination game), which has a
+    // long text with cues in every language.
+    void OpenWhatIf() {
+        Build();
+        ToMainMenu();
+        OpenGame(GameType::Imagination, 8);
+        ASSERT_EQ(player->trackId, "config.TrackId_WhatIf");
+    }
     // Lets `seconds` of a track play in frames of a tenth of a second: long stretches of a
     // track need not be drawn sixty times a second.
     void PlayOn(double seconds);
