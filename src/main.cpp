@@ -23,6 +23,7 @@
 #include "engine/core/Resources.h"
 #include "engine/net/WebRequest.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/SystemLanguage.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/store/PreferenceStore.h"
@@ -144,7 +145,7 @@ int RunHeadlessFrames(const CommandLine& line) {
 // The translator's run: both tables from the spreadsheet into the project's files, as the
 // authoring tools would fetch them. No scene; frames only pump the downloads.
 int RunAuthoring() {
-    if (!std::filesystem::is_regular_file(LocalizationsDownloader::gameLocalizationsPath)) {
+    if (!engine::Files::IsFile(LocalizationsDownloader::gameLocalizationsPath)) {
         std::cerr << "merrylarks: --authoring runs in the project's root folder; there is no "
                   << LocalizationsDownloader::gameLocalizationsPath << " here\n";
         return 2;

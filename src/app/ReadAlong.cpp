@@ -11,6 +11,7 @@
 #include "app/LabelKey.h"
 #include "engine/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/platform/Files.h"
 #include "toolkit/Label.h"
 #include "toolkit/Panel.h"
 #include "toolkit/ScrollView.h"
@@ -97,16 +98,12 @@ std::vector<ReadAlong::Cue> ReadAlong::LoadCues(const std::string& clipPath) con
     if (!file) {
         return {};  // the text shows without highlights
     }
-    std::error_code error;
-    const auto bytes = std::filesystem::file_size(*file, error);
-    if (error || bytes > kMaxCueFileBytes) {
+    const std::optional<std::string> text = engine::Files::Read(*file, kMaxCueFileBytes);
+    if (!text) {
         engine::Log::Warning("MusicPlayer: cannot read the cues " + file->string(), Name());
         return {};
     }
-    std::ifstream in(*file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseCues(text.str());
+    return ParseCues(*text);
 }
 
 void ReadAlong::SetText(const std::string& key, std::vector<Cue> cues) {

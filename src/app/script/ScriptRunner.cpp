@@ -11,6 +11,7 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
 #include "engine/net/WebRequest.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Input.h"
 #include "engine/render/ScreenCapture.h"
 #include "toolkit/Root.h"
@@ -110,14 +111,13 @@ bool ScriptRunner::Fail(int number, const std::string& why) {
 }
 
 bool ScriptRunner::RunFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) {
+    // A script is a person's list of steps: a few kilobytes; a megabyte is plenty.
+    const std::optional<std::string> text = engine::Files::Read(file, 1u << 20);
+    if (!text) {
         error_ = "cannot read the script " + file.string();
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Run(text.str());
+    return Run(*text);
 }
 
 bool ScriptRunner::Run(const std::string& script) {
@@ -221,17 +221,14 @@ bool ScriptRunner::RunLine(const std::string& raw, int number) {
             return Fail(number, verb + " needs a file name inside the output folder");
         }
         const std::filesystem::path file = output_ / args[0];
-        std::error_code ec;
-        std::filesystem::create_directories(file.parent_path(), ec);
+        engine::Files::MakeFolder(file.parent_path());
         if (verb == "shot") {
             if (!engine::ScreenCapture::Save(file)) {
                 return Fail(number, "cannot save " + file.string());
             }
             return true;
         }
-        std::ofstream out(file);
-        out << ScreenReport::Build().dump(2) << '\n';
-        if (!out) {
+        if (!engine::Files::Replace(file, ScreenReport::Build().dump(2) + '\n')) {
             return Fail(number, "cannot write " + file.string());
         }
         return true;

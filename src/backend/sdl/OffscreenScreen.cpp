@@ -5,6 +5,7 @@
 
 #include "backend/sdl/Painter.h"
 #include "engine/Log.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/DrawList.h"
 
@@ -53,10 +54,7 @@ bool OffscreenScreen::SaveFrame(const std::filesystem::path& file) {
     if (!surface_) {
         return false;
     }
-    std::error_code ec;
-    if (file.has_parent_path()) {
-        std::filesystem::create_directories(file.parent_path(), ec);
-    }
+    engine::Files::MakeFolder(file.parent_path());
     if (IMG_SavePNG(surface_.get(), file.c_str()) != 0) {
         engine::Log::Error("OffscreenScreen: cannot save " + file.string() + ": " + IMG_GetError());
         return false;

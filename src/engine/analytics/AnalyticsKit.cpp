@@ -8,6 +8,7 @@
 #include "engine/ResetRegistry.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/platform/Files.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/time/Time.h"
 
@@ -123,8 +124,7 @@ void WriteLine(const std::string& line) {
     if (path.empty()) {
         return;
     }
-    std::ofstream file(path, std::ios::app | std::ios::binary);
-    if (!file || !(file << line << '\n')) {
+    if (!Files::Append(path, line + '\n')) {
         if (!State().writeFailureReported) {
             State().writeFailureReported = true;
             Log::Warning("AnalyticsKit: cannot write " + path);

@@ -7,6 +7,7 @@
 
 #include "engine/Log.h"
 #include "engine/core/ObjectTemplate.h"
+#include "engine/platform/Files.h"
 
 namespace engine {
 namespace {
@@ -75,8 +76,7 @@ std::optional<std::filesystem::path> Resources::FindFile(
     for (const auto& folder : FolderList()) {
         for (std::string_view extension : extensions) {
             std::filesystem::path candidate = folder / (std::string(path) + std::string(extension));
-            std::error_code ec;
-            if (std::filesystem::is_regular_file(candidate, ec)) {
+            if (Files::IsFile(candidate)) {
                 return candidate;
             }
         }
@@ -89,21 +89,12 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
     if (!file) {
         return std::nullopt;
     }
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(*file, ec);
-    if (ec || size > kMaxTextBytes) {
-        Log::Error("Resources: cannot read " + file->string() +
-                   (ec ? ": " + ec.message() : std::string(": too large")));
-        return std::nullopt;
+    std::string why;
+    std::optional<std::string> bytes = Files::Read(*file, kMaxTextBytes, &why);
+    if (!bytes) {
+        Log::Error("Resources: cannot read " + file->string() + ": " + why);
     }
-    std::ifstream in(*file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (!in && !in.eof()) {
-        Log::Error("Resources: cannot read " + file->string());
-        return std::nullopt;
-    }
-    return bytes.str();
+    return bytes;
 }
 
 }  // namespace engine
