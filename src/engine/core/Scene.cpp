@@ -383,6 +383,16 @@ void DestroyNow(SceneObject& object) {
     Scene::DestroyObjectNow(object);
 }
 
+void Scene::Retire(Component& component) {
+    StopRoutines(component);
+    CancelTimedCalls(component);
+    if (component.awoken_ && !component.destroyed_) {
+        component.destroyed_ = true;
+        Invoke(component, [](Component& c) { c.OnDestroyed(); });
+    }
+    component.destroyed_ = true;
+}
+
 void Scene::DestroyComponentNow(Component& component) {
     SceneObject& owner = *component.owner_;
     Scene* scene = owner.GetScene();
@@ -403,12 +413,7 @@ void Scene::DestroyComponentNow(Component& component) {
         if (component.live_) {
             scene->LeaveLive(component);
         }
-        scene->StopRoutines(component);
-        scene->CancelTimedCalls(component);
-        if (component.awoken_ && !component.destroyed_) {
-            component.destroyed_ = true;
-            scene->Invoke(component, [](Component& c) { c.OnDestroyed(); });
-        }
+        scene->Retire(component);
     }
     component.destroyed_ = true;
     owner.RemoveComponent(component);
@@ -442,14 +447,7 @@ void Scene::DestroyObjectNow(SceneObject& object) {
     object.activeSelf_ = false;
     object.RefreshActivation();
     RunDestroyedHooks(object, [scene](SceneObject& owner, std::size_t index) {
-        Component& component = *owner.components_[index];
-        scene->StopRoutines(component);
-        scene->CancelTimedCalls(component);
-        if (component.awoken_ && !component.destroyed_) {
-            component.destroyed_ = true;
-            scene->Invoke(component, [](Component& c) { c.OnDestroyed(); });
-        }
-        component.destroyed_ = true;
+        scene->Retire(*owner.components_[index]);
     });
     // Take the subtree out of the tree, then let it go.
     std::vector<std::unique_ptr<SceneObject>> doomed;

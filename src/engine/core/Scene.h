@@ -111,6 +111,9 @@ private:
     static void ReportFailure(const char* kind, const std::string& name, const char* what);
     bool InGuardedWork() const;
     static void DestroyObjectNow(SceneObject& object);
+    // A deactivated component's last rites: its routines and timed calls end, OnDestroyed
+    // runs once (if it was awoken), and it counts as destroyed.
+    void Retire(Component& component);
     static void DestroyComponentNow(Component& component);
 
     RoutineHandle Start(Component& owner, Routine routine);
