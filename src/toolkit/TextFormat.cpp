@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "toolkit/Utf8.h"
+
 namespace toolkit {
 namespace {
 
@@ -26,16 +28,6 @@ void SkipSpaces(std::string_view text, std::size_t& i) {
     while (i < text.size() && text[i] == ' ') {
         ++i;
     }
-}
-
-std::size_t CodePoints(std::string_view text) {
-    std::size_t count = 0;
-    for (const char c : text) {
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
-            ++count;
-        }
-    }
-    return count;
 }
 
 }  // namespace
@@ -100,7 +92,7 @@ std::optional<std::string> FormatText(std::string_view format, std::span<const s
         }
         ++i;
         const std::string& arg = args[*index];
-        const std::size_t length = CodePoints(arg);
+        const std::size_t length = CountUtf8(arg);
         const std::size_t pad = width > length ? width - length : 0;
         if (!left) {
             out.append(pad, ' ');

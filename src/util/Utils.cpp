@@ -13,11 +13,12 @@
 #include "engine/ResetRegistry.h"
 #include "engine/platform/Platform.h"
 #include "engine/time/Time.h"
+#include "toolkit/Utf8.h"
 
 namespace {
 
 constexpr std::string_view kContext = "Utils";
-constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t kReplacement = toolkit::kReplacementCharacter;
 constexpr const char* kFormatError = "Input string was not in a correct format.";
 constexpr const char* kFormatIndexError =
     "Index (zero based) must be greater than or equal to zero and less than the size of the "
@@ -31,92 +32,9 @@ const engine::StaticReset kReset(engine::ResetLayer::Subsystem, "Utils",
 
 // ---- UTF-8 -------------------------------------------------------------------------------
 
-struct Decoded {
-    char32_t codePoint;
-    std::size_t length;  // bytes consumed
-    bool valid;
-};
-
-bool IsContinuation(unsigned char b) {
-    return (b & 0xC0) == 0x80;
-}
-
-// The character at `s[i]`. An ill-formed sequence yields U+FFFD and consumes its longest
-// well-formed prefix (at least one byte), so a cut-off character counts as one.
-Decoded DecodeAt(std::string_view s, std::size_t i) {
-    const auto b0 = static_cast<unsigned char>(s[i]);
-    if (b0 < 0x80) {
-        return {b0, 1, true};
-    }
-    int needed = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    char32_t cp = 0;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        needed = 1;
-        cp = b0 & 0x1F;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        needed = 2;
-        cp = b0 & 0x0F;
-        if (b0 == 0xE0) {
-            low = 0xA0;  // no overlong forms
-        } else if (b0 == 0xED) {
-            high = 0x9F;  // no surrogates
-        }
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        needed = 3;
-        cp = b0 & 0x07;
-        if (b0 == 0xF0) {
-            low = 0x90;
-        } else if (b0 == 0xF4) {
-            high = 0x8F;  // nothing past U+10FFFF
-        }
-    } else {
-        return {kReplacement, 1, false};
-    }
-    std::size_t consumed = 1;
-    for (int k = 0; k < needed; ++k) {
-        if (i + consumed >= s.size()) {
-            return {kReplacement, consumed, false};
-        }
-        const auto b = static_cast<unsigned char>(s[i + consumed]);
-        const bool inRange = k == 0 ? (b >= low && b <= high) : IsContinuation(b);
-        if (!inRange) {
-            return {kReplacement, consumed, false};
-        }
-        cp = (cp << 6) | (b & 0x3F);
-        ++consumed;
-    }
-    return {cp, consumed, true};
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-std::u32string CodePoints(std::string_view s) {
-    std::u32string out;
-    for (std::size_t i = 0; i < s.size();) {
-        const Decoded d = DecodeAt(s, i);
-        out += d.codePoint;
-        i += d.length;
-    }
-    return out;
-}
+using toolkit::AppendUtf8;
+using toolkit::DecodeUtf8;
+using toolkit::DecodeUtf8At;
 
 bool IsHighSurrogate(char32_t u) {
     return u >= 0xD800 && u <= 0xDBFF;
@@ -366,7 +284,7 @@ std::string FormatArgument(const FormatArg::Value& value, std::string_view patte
 }
 
 std::size_t CharacterCount(std::string_view s) {
-    return CodePoints(s).size();
+    return toolkit::CountUtf8(s);
 }
 
 bool IsDigit(char ch) {
@@ -545,7 +463,7 @@ std::string Utils::GetCapitalized(std::string_view s) {
     if (s.empty()) {
         return {};
     }
-    const Decoded first = DecodeAt(s, 0);
+    const toolkit::Utf8Char first = DecodeUtf8At(s, 0);
     if (!first.valid) {
         return std::string(s);
     }
@@ -569,7 +487,7 @@ void Utils::LimitLength(std::string& s, int max) {
     }
     std::size_t i = 0;
     for (int count = 0; count < max && i < s.size(); ++count) {
-        i += DecodeAt(s, i).length;
+        i += DecodeUtf8At(s, i).length;
     }
     s.resize(i);
 }
@@ -611,8 +529,8 @@ std::vector<std::string> Utils::Split(std::string_view srcValue, char c, int cou
 }
 
 int Utils::IndexOfAny(std::string_view str, std::string_view c, int startIndex) {
-    const std::u32string text = CodePoints(str);
-    const std::u32string anyOf = CodePoints(c);
+    const std::u32string text = DecodeUtf8(str);
+    const std::u32string anyOf = DecodeUtf8(c);
     if (startIndex < 0 || static_cast<std::size_t>(startIndex) > text.size()) {
         return -1;
     }
@@ -621,8 +539,8 @@ int Utils::IndexOfAny(std::string_view str, std::string_view c, int startIndex) 
 }
 
 int Utils::LastIndexOfAny(std::string_view str, std::string_view c, int startIndex) {
-    const std::u32string text = CodePoints(str);
-    const std::u32string anyOf = CodePoints(c);
+    const std::u32string text = DecodeUtf8(str);
+    const std::u32string anyOf = DecodeUtf8(c);
     if (startIndex < 0 || static_cast<std::size_t>(startIndex) >= text.size()) {
         return -1;
     }
@@ -742,7 +660,7 @@ std::string Utils::EncodeNonAsciiCharacters(std::string_view value) {
         out += buffer.data();
     };
     for (std::size_t i = 0; i < value.size();) {
-        const Decoded d = DecodeAt(value, i);
+        const toolkit::Utf8Char d = DecodeUtf8At(value, i);
         i += d.length;
         if (d.codePoint < 0x80) {
             out += static_cast<char>(d.codePoint);
@@ -885,20 +803,8 @@ std::vector<std::uint8_t> Utils::UTF8GetBytes(std::u16string_view text) {
 }
 
 std::string Utils::GetString(std::span<const std::uint8_t> responseBytes) {
-    const std::string_view raw(reinterpret_cast<const char*>(responseBytes.data()),
-                               responseBytes.size());
-    std::string out;
-    out.reserve(raw.size());
-    for (std::size_t i = 0; i < raw.size();) {
-        const Decoded d = DecodeAt(raw, i);
-        if (d.valid) {
-            out += raw.substr(i, d.length);
-        } else {
-            AppendUtf8(out, kReplacement);
-        }
-        i += d.length;
-    }
-    return out;
+    return toolkit::SanitizeUtf8(std::string_view(
+        reinterpret_cast<const char*>(responseBytes.data()), responseBytes.size()));
 }
 
 std::string Utils::ByteArrayToHexString(std::span<const std::uint8_t> bytes) {
