@@ -13,6 +13,7 @@
 #include "engine/ResetRegistry.h"
 #include "engine/platform/Platform.h"
 #include "engine/time/Time.h"
+#include "toolkit/TextFormat.h"
 #include "toolkit/Utf8.h"
 
 namespace {
@@ -287,32 +288,6 @@ std::size_t CharacterCount(std::string_view s) {
     return toolkit::CountUtf8(s);
 }
 
-bool IsDigit(char ch) {
-    return ch >= '0' && ch <= '9';
-}
-
-// Reads a decimal number of at most six digits at `format[i]`; nullopt when there is none.
-std::optional<int> ReadNumber(std::string_view format, std::size_t& i) {
-    if (i >= format.size() || !IsDigit(format[i])) {
-        return std::nullopt;
-    }
-    int value = 0;
-    int digits = 0;
-    while (i < format.size() && IsDigit(format[i])) {
-        if (++digits > 6) {
-            throw std::runtime_error(kFormatError);
-        }
-        value = value * 10 + (format[i++] - '0');
-    }
-    return value;
-}
-
-void SkipSpaces(std::string_view format, std::size_t& i) {
-    while (i < format.size() && format[i] == ' ') {
-        ++i;
-    }
-}
-
 std::string EscapeScriptString(std::string_view param) {
     std::string out;
     for (char ch : param) {
@@ -580,76 +555,16 @@ std::string& Utils::AppendFormatLine(std::string& sb, std::string_view format,
 
 std::string Utils::Format(std::string_view format, const std::vector<FormatArg>& args) {
     std::string out;
-    std::size_t i = 0;
-    while (i < format.size()) {
-        const char ch = format[i];
-        if (ch == '}') {
-            if (i + 1 < format.size() && format[i + 1] == '}') {
-                out += '}';
-                i += 2;
-                continue;
-            }
-            throw std::runtime_error(kFormatError);
-        }
-        if (ch != '{') {
-            out += ch;
-            ++i;
-            continue;
-        }
-        if (i + 1 < format.size() && format[i + 1] == '{') {
-            out += '{';
-            i += 2;
-            continue;
-        }
-        ++i;
-        const std::optional<int> index = ReadNumber(format, i);
-        if (!index) {
-            throw std::runtime_error(kFormatError);
-        }
-        SkipSpaces(format, i);
-        int alignment = 0;
-        if (i < format.size() && format[i] == ',') {
-            ++i;
-            SkipSpaces(format, i);
-            const bool left = i < format.size() && format[i] == '-';
-            if (left) {
-                ++i;
-            }
-            const std::optional<int> width = ReadNumber(format, i);
-            if (!width) {
-                throw std::runtime_error(kFormatError);
-            }
-            alignment = left ? -*width : *width;
-            SkipSpaces(format, i);
-        }
-        std::string_view pattern;
-        if (i < format.size() && format[i] == ':') {
-            const std::size_t start = ++i;
-            while (i < format.size() && format[i] != '}') {
-                if (format[i] == '{') {
-                    throw std::runtime_error(kFormatError);
-                }
-                ++i;
-            }
-            pattern = format.substr(start, i - start);
-        }
-        if (i >= format.size() || format[i] != '}') {
-            throw std::runtime_error(kFormatError);
-        }
-        ++i;
-        if (static_cast<std::size_t>(*index) >= args.size()) {
-            throw std::runtime_error(kFormatIndexError);
-        }
-        std::string text = FormatArgument(args[static_cast<std::size_t>(*index)].Get(), pattern);
-        const std::size_t width = static_cast<std::size_t>(std::abs(alignment));
-        const std::size_t length = CharacterCount(text);
-        if (length < width) {
-            const std::string padding(width - length, ' ');
-            text = alignment < 0 ? text + padding : padding + text;
-        }
-        out += text;
+    const auto argument = [&args](const toolkit::FormatItem& item) {
+        return FormatArgument(args[item.index].Get(), item.pattern);
+    };
+    const std::optional<toolkit::FormatFailure> failure =
+        toolkit::FormatComposite(format, args.size(), argument, out);
+    if (!failure) {
+        return out;
     }
-    return out;
+    throw std::runtime_error(*failure == toolkit::FormatFailure::MissingArgument ? kFormatIndexError
+                                                                                 : kFormatError);
 }
 
 std::string Utils::EncodeNonAsciiCharacters(std::string_view value) {

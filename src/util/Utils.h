@@ -140,10 +140,11 @@ public:
                                          const std::vector<FormatArg>& args);
 
     // Composite formatting: "{0} of {1}", "{0:00}", "{0,5}", "{0,-5:0.#}", "{{" and "}}" for
-    // braces. Numbers take custom patterns (see FormatNumber) or "D<n>" / "F<n>"; texts ignore
-    // the pattern. Throws std::runtime_error("Input string was not in a correct format.") for
-    // a malformed format and std::runtime_error("Index (zero based) must be greater than or
-    // equal to zero and less than the size of the argument list.") for a missing argument.
+    // braces, read by toolkit/TextFormat (so an alignment is capped at kMaxFormatAlignment).
+    // Numbers take custom patterns (see FormatNumber) or "D<n>" / "F<n>"; texts ignore the
+    // pattern. Throws std::runtime_error("Input string was not in a correct format.") for a
+    // malformed format and std::runtime_error("Index (zero based) must be greater than or equal
+    // to zero and less than the size of the argument list.") for a missing argument.
     static std::string Format(std::string_view format, const std::vector<FormatArg>& args);
 
     // Each character from U+0080 on becomes "\u" and four lower-case hex digits; characters
