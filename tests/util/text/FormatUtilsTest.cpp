@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/Log.h"
+#include "toolkit/TextFormat.h"
 #include "util/UtilsTestFixture.h"
 
 namespace {
@@ -64,6 +66,51 @@ TEST_F(FormatUtilsTest, AppendFormatLineLogsAndPassesFailuresOn) {
         EXPECT_EQ(log_.Entries()[1].text, e.what());
     }
     EXPECT_EQ(sb, "head;1 of 3\n");
+}
+
+// The localization table formats its texts with toolkit::FormatText and the app's own code with
+// Utils::Format, on the same table texts: a text must work, or fail, through both alike.
+TEST_F(FormatUtilsTest, FormatsAndFailsWhereTheTableFormatterDoes) {
+    const std::vector<std::string> texts = {"ёж", "b"};
+    const std::vector<FormatArg> args = {"ёж", "b"};
+    for (const char* format : {"{0} {1}", "{1,4}|{0,-4}|", "{0:00}", "{{{0}}}", "{0000001}",
+                               "{0,999999}", "{0 , -3 }"}) {
+        SCOPED_TRACE(format);
+        const std::optional<std::string> table = toolkit::FormatText(format, texts);
+        ASSERT_TRUE(table.has_value());
+        EXPECT_EQ(Utils::Format(format, args), *table);
+    }
+    EXPECT_EQ(Utils::Format("{0,999999}", args).size(),
+              toolkit::kMaxFormatAlignment - 2 + std::string("ёж").size())
+        << "a huge alignment pads only up to the cap";
+
+    struct Failing {
+        const char* format;
+        const char* error;
+    };
+    const char* malformed = "Input string was not in a correct format.";
+    const char* missing =
+        "Index (zero based) must be greater than or equal to zero and less than the size of the "
+        "argument list.";
+    const Failing failing[] = {{"{0", malformed},
+                               {"{ 0}", malformed},
+                               {"a}", malformed},
+                               {"{0,}", malformed},
+                               {"{1000000}", malformed},
+                               {"{0,1000000}", malformed},
+                               {"{99999999999}", malformed},
+                               {"{2}", missing},
+                               {"{999999}", missing}};
+    for (const Failing& f : failing) {
+        SCOPED_TRACE(f.format);
+        EXPECT_EQ(toolkit::FormatText(f.format, texts), std::nullopt);
+        try {
+            Utils::Format(f.format, args);
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), f.error);
+        }
+    }
 }
 
 }  // namespace
