@@ -20,6 +20,7 @@
 #include "engine/platform/Platform.h"
 #include "toolkit/CsvReader.h"
 #include "toolkit/LocalizationTable.h"
+#include "toolkit/Utf8.h"
 #include "util/EditorCoroutineManagerOld.h"
 #include "util/Utils.h"
 
@@ -90,26 +91,13 @@ void EnsureAuthoringStep() {
 
 // ---- Tables as text ------------------------------------------------------------------------
 
-// The first `count` code points of UTF-8 text (a malformed byte counts as one), and whether
-// the text had that many.
+// The first `count` characters of UTF-8 text, read as the labels read it (toolkit/Utf8), and
+// whether the text had that many.
 std::string FirstCharacters(const std::string& text, std::size_t count, bool& complete) {
     std::size_t at = 0;
     std::size_t taken = 0;
     while (at < text.size() && taken < count) {
-        const auto lead = static_cast<unsigned char>(text[at]);
-        std::size_t length = lead < 0x80           ? 1
-                             : (lead >> 5) == 0x6  ? 2
-                             : (lead >> 4) == 0xE  ? 3
-                             : (lead >> 3) == 0x1E ? 4
-                                                   : 1;
-        for (std::size_t i = 1; i < length; ++i) {
-            if (at + i >= text.size() ||
-                (static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) {
-                length = 1;
-                break;
-            }
-        }
-        at += length;
+        at += toolkit::DecodeUtf8At(text, at).length;
         ++taken;
     }
     complete = taken == count;

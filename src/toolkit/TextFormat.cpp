@@ -1,17 +1,20 @@
 #include "toolkit/TextFormat.h"
 
-#include <cstddef>
+#include <algorithm>
+
+#include "toolkit/Utf8.h"
 
 namespace toolkit {
 namespace {
 
-// Digits at `i` as a number (advancing `i`); nullopt when there are none or they overflow.
+// Digits at `i` as a number (advancing `i`); nullopt when there are none or the number reaches
+// kFormatNumberLimit.
 std::optional<std::size_t> ReadNumber(std::string_view text, std::size_t& i) {
     const std::size_t start = i;
     std::size_t value = 0;
     while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
         value = value * 10 + static_cast<std::size_t>(text[i] - '0');
-        if (value > 1'000'000) {
+        if (value >= kFormatNumberLimit) {
             return std::nullopt;
         }
         ++i;
@@ -28,21 +31,12 @@ void SkipSpaces(std::string_view text, std::size_t& i) {
     }
 }
 
-std::size_t CodePoints(std::string_view text) {
-    std::size_t count = 0;
-    for (const char c : text) {
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
-            ++count;
-        }
-    }
-    return count;
-}
-
 }  // namespace
 
-std::optional<std::string> FormatText(std::string_view format, std::span<const std::string> args) {
-    std::string out;
-    out.reserve(format.size());
+std::optional<FormatFailure> FormatComposite(std::string_view format, std::size_t argumentCount,
+                                             const FormatArgumentText& argumentText,
+                                             std::string& out) {
+    out.reserve(out.size() + format.size());
     std::size_t i = 0;
     while (i < format.size()) {
         const char ch = format[i];
@@ -52,7 +46,7 @@ std::optional<std::string> FormatText(std::string_view format, std::span<const s
                 i += 2;
                 continue;
             }
-            return std::nullopt;
+            return FormatFailure::Malformed;
         }
         if (ch != '{') {
             out += ch;
@@ -65,10 +59,9 @@ std::optional<std::string> FormatText(std::string_view format, std::span<const s
             continue;
         }
         ++i;
-        SkipSpaces(format, i);
         const std::optional<std::size_t> index = ReadNumber(format, i);
-        if (!index || *index >= args.size()) {
-            return std::nullopt;
+        if (!index) {
+            return FormatFailure::Malformed;
         }
         SkipSpaces(format, i);
         std::size_t width = 0;
@@ -82,33 +75,48 @@ std::optional<std::string> FormatText(std::string_view format, std::span<const s
             }
             const std::optional<std::size_t> w = ReadNumber(format, i);
             if (!w) {
-                return std::nullopt;
+                return FormatFailure::Malformed;
             }
-            width = *w;
+            width = std::min(*w, kMaxFormatAlignment);
             SkipSpaces(format, i);
         }
+        std::string_view pattern;
         if (i < format.size() && format[i] == ':') {
+            const std::size_t start = ++i;
             while (i < format.size() && format[i] != '}') {
                 if (format[i] == '{') {
-                    return std::nullopt;
+                    return FormatFailure::Malformed;
                 }
                 ++i;
             }
+            pattern = format.substr(start, i - start);
         }
         if (i >= format.size() || format[i] != '}') {
-            return std::nullopt;
+            return FormatFailure::Malformed;
         }
         ++i;
-        const std::string& arg = args[*index];
-        const std::size_t length = CodePoints(arg);
+        if (*index >= argumentCount) {
+            return FormatFailure::MissingArgument;
+        }
+        const std::string text = argumentText(FormatItem{*index, pattern});
+        const std::size_t length = CountUtf8(text);
         const std::size_t pad = width > length ? width - length : 0;
         if (!left) {
             out.append(pad, ' ');
         }
-        out += arg;
+        out += text;
         if (left) {
             out.append(pad, ' ');
         }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> FormatText(std::string_view format, std::span<const std::string> args) {
+    std::string out;
+    const auto argument = [args](const FormatItem& item) { return args[item.index]; };
+    if (FormatComposite(format, args.size(), argument, out)) {
+        return std::nullopt;
     }
     return out;
 }

@@ -135,7 +135,7 @@ TEST_F(LabelTest, InvalidUtf8AndEmptyTextDoNotBreakLayout) {
     Label& label = MakeLabel(std::string("ok\xff\xfe") + "\xe2\x82" + "end", 400, 100,
                              toolkit::Overflow::ClampContent);
     ASSERT_EQ(label.Lines().size(), 1u);
-    EXPECT_EQ(label.Lines()[0], "ok\uFFFD\uFFFD\uFFFD\uFFFDend");
+    EXPECT_EQ(label.Lines()[0], "ok\uFFFD\uFFFD\uFFFDend") << "the cut-off \\xe2\\x82 is one";
     label.SetText("");
     EXPECT_EQ(label.PrintedSize().x, 0);
     label.SetHeight(300);

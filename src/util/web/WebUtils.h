@@ -1,0 +1,38 @@
+// WebUtils: the launch address and its arguments, opening URLs, and the script calls that a
+// hosting page would run.
+//
+// State: the launch-address arguments, read on first use and kept until the static reset.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class WebUtils {
+public:
+    WebUtils() = delete;
+
+    // The app never runs inside a web page.
+    static bool IsWebGL() { return false; }
+    // The address the app was launched from, as the platform reports it.
+    static std::string GetWebArgumentsAsString();
+    // The query arguments of that address, read once and kept: "page?a=1&&b=x=y&c" gives
+    // a=1, b=x=y, c="". A key given twice keeps its first value.
+    static const std::map<std::string, std::string>& GetWebArguments();
+    static std::optional<std::string> GetWebArgument(const std::string& key);
+
+    static void OpenURL(const std::string& url);
+    static void OpenUrl(const std::string& url, int w, int h, bool canEmbed = true);
+    // The script call that ExternalEval would run: "f()", "f('a')", "f('a','b','c')", with
+    // every backslash and single quote of a parameter escaped by a backslash.
+    static std::string ExternalEvalCall(std::string_view funcName);
+    static std::string ExternalEvalCall(std::string_view funcName, std::string_view param);
+    static std::string ExternalEvalCall(std::string_view funcName, std::string_view param1,
+                                        std::string_view param2, std::string_view param3);
+    // There is no hosting page to run the call in: it is only logged.
+    static void ExternalEval(std::string_view funcName);
+    static void ExternalEval(std::string_view funcName, std::string_view param);
+    static void ExternalEval(std::string_view funcName, std::string_view param1,
+                             std::string_view param2, std::string_view param3);
+};
