@@ -7,13 +7,13 @@
 #include "backend/headless/HeadlessBackend.h"
 #include "engine/Log.h"
 #include "engine/ResetRegistry.h"
+#include "engine/Utf8.h"
 #include "engine/core/Scene.h"
 #include "toolkit/Font.h"
 #include "toolkit/Label.h"
 #include "toolkit/Panel.h"
 #include "toolkit/Root.h"
 #include "toolkit/Sprite.h"
-#include "toolkit/Utf8.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ std::string RussianText(std::size_t characters) {
         text += sentence;
     }
     text.resize(characters);
-    return toolkit::EncodeUtf8(text);
+    return engine::EncodeUtf8(text);
 }
 
 // Laying out a 2,000-character Russian text in a wrapping label (glyphs already in the atlas,

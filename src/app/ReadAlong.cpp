@@ -3,20 +3,19 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <sstream>
 #include <string_view>
 
 #include "app/LabelKey.h"
 #include "engine/Log.h"
+#include "engine/Utf8.h"
 #include "engine/core/Resources.h"
 #include "engine/platform/Files.h"
 #include "toolkit/Label.h"
 #include "toolkit/Panel.h"
 #include "toolkit/ScrollView.h"
 #include "toolkit/UiCamera.h"
-#include "toolkit/Utf8.h"
 
 namespace {
 
@@ -85,12 +84,12 @@ std::string ReadAlong::Highlight(const std::u32string& text, Range range) {
     const int begin = std::clamp(range.begin, 0, size);
     const int end = std::clamp(range.end, begin, size);
     if (begin == end) {
-        return toolkit::EncodeUtf8(text);
+        return engine::EncodeUtf8(text);
     }
     const std::u32string_view all(text);
-    return toolkit::EncodeUtf8(all.substr(0, begin)) + "[" + kHighlightColor + "]" +
-           toolkit::EncodeUtf8(all.substr(begin, end - begin)) + "[-]" +
-           toolkit::EncodeUtf8(all.substr(end));
+    return engine::EncodeUtf8(all.substr(0, begin)) + "[" + kHighlightColor + "]" +
+           engine::EncodeUtf8(all.substr(begin, end - begin)) + "[-]" +
+           engine::EncodeUtf8(all.substr(end));
 }
 
 std::vector<ReadAlong::Cue> ReadAlong::LoadCues(const std::string& clipPath) const {
@@ -150,7 +149,7 @@ void ReadAlong::SetTime(std::optional<double> seconds) {
     if (label->Text() != shownText_) {
         // Someone else (its Localize) wrote the label: that is the plain text now.
         plainText_ = label->Text();
-        plainCodePoints_ = toolkit::DecodeUtf8(plainText_);
+        plainCodePoints_ = engine::DecodeUtf8(plainText_);
         shownText_ = plainText_;
         shownSentence_ = -1;
         sentencesStale_ = true;

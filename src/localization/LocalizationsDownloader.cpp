@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <stdexcept>
@@ -14,13 +13,14 @@
 #include "catalogue/Config.h"
 #include "engine/Log.h"
 #include "engine/ResetRegistry.h"
+#include "engine/Utf8.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/LoopWork.h"
 #include "engine/core/Resources.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/Platform.h"
 #include "toolkit/CsvReader.h"
 #include "toolkit/LocalizationTable.h"
-#include "toolkit/Utf8.h"
 #include "util/EditorCoroutineManagerOld.h"
 #include "util/Utils.h"
 
@@ -97,7 +97,7 @@ std::string FirstCharacters(const std::string& text, std::size_t count, bool& co
     std::size_t at = 0;
     std::size_t taken = 0;
     while (at < text.size() && taken < count) {
-        at += toolkit::DecodeUtf8At(text, at).length;
+        at += engine::DecodeUtf8At(text, at).length;
         ++taken;
     }
     complete = taken == count;
@@ -243,16 +243,11 @@ void StartDownload(const std::string& docId, const std::string& tabId, std::stri
     EnsureAuthoringStep();
 }
 
+// Tables are a few hundred kilobytes; a file far past any table is not compared byte by byte.
+constexpr std::size_t kMaxComparedFileBytes = 64u << 20;
+
 std::optional<std::string> ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return bytes;
+    return engine::Files::Read(path, kMaxComparedFileBytes);
 }
 
 }  // namespace
@@ -416,27 +411,10 @@ void LocalizationsDownloader::SaveToFile(const std::string& text, const std::str
     if (!InAuthoringEnvironment()) {
         return;
     }
-    // A half-written table must never replace a whole one: write beside it, then swap.
-    const std::filesystem::path target(targetPath);
-    std::filesystem::path temporary = target;
-    temporary += ".download";
-    try {
-        {
-            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-            if (!out) {
-                throw std::runtime_error("cannot write " + temporary.string());
-            }
-            out.write(text.data(), static_cast<std::streamsize>(text.size()));
-            out.close();
-            if (!out) {
-                throw std::runtime_error("cannot write " + temporary.string());
-            }
-        }
-        std::filesystem::rename(temporary, target);
-    } catch (const std::exception& e) {
-        engine::Log::Error(std::string("Not saved ") + targetPath + ": " + e.what(), kContext);
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
+    // A half-written table must never replace a whole one.
+    std::string why;
+    if (!engine::Files::Replace(targetPath, text, &why)) {
+        engine::Log::Error(std::string("Not saved ") + targetPath + ": " + why, kContext);
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "toolkit/Utf8.h"
+#include "engine/Utf8.h"
 
 namespace toolkit {
 namespace {
@@ -99,7 +99,7 @@ std::optional<FormatFailure> FormatComposite(std::string_view format, std::size_
             return FormatFailure::MissingArgument;
         }
         const std::string text = argumentText(FormatItem{*index, pattern});
-        const std::size_t length = CountUtf8(text);
+        const std::size_t length = engine::CountUtf8(text);
         const std::size_t pad = width > length ? width - length : 0;
         if (!left) {
             out.append(pad, ' ');

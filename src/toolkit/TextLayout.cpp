@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Utf8.h"
 #include "toolkit/Font.h"
-#include "toolkit/Utf8.h"
 
 namespace toolkit {
 namespace {
@@ -48,7 +48,7 @@ std::size_t ColorTag(const std::u32string& text, std::size_t at, engine::Color& 
 }
 
 std::vector<StyledChar> ParseMarkup(std::string_view text, bool markup, engine::Color base) {
-    const std::u32string chars = DecodeUtf8(text);
+    const std::u32string chars = engine::DecodeUtf8(text);
     std::vector<StyledChar> out;
     out.reserve(chars.size());
     std::vector<engine::Color> stack{base};
@@ -94,7 +94,7 @@ std::string StripMarkup(std::string_view text) {
     for (const StyledChar& c : ParseMarkup(text, true, {})) {
         plain.push_back(c.c);
     }
-    return EncodeUtf8(plain);
+    return engine::EncodeUtf8(plain);
 }
 
 TextLayoutResult LayOutText(Font& font, std::string_view text, const TextStyle& style) {
@@ -224,7 +224,7 @@ TextLayoutResult LayOutText(Font& font, std::string_view text, const TextStyle& 
                     penX += extraPerSpace;
                 }
             }
-            result.lines.push_back(EncodeUtf8(shown));
+            result.lines.push_back(engine::EncodeUtf8(shown));
         }
         const std::size_t count = lines.size();
         result.height = count == 0 ? 0

@@ -7,6 +7,7 @@
 
 #include "app/ScreensFixture.h"
 #include "catalogue/Config.h"
+#include "engine/Utf8.h"
 #include "engine/core/Resources.h"
 #include "localization/LocalizationsDownloader.h"
 #include "support/HeadlessWorld.h"
@@ -14,7 +15,6 @@
 #include "toolkit/Panel.h"
 #include "toolkit/Root.h"
 #include "toolkit/TextLayout.h"
-#include "toolkit/Utf8.h"
 
 namespace screens_test {
 namespace {
@@ -37,8 +37,8 @@ protected:
     // The text of sentence `index`, as the label counts characters.
     std::string SentenceText(int index) const {
         const auto range = readAlong->Sentences()[index];
-        return toolkit::EncodeUtf8(
-            toolkit::DecodeUtf8(Plain()).substr(range.begin, range.end - range.begin));
+        return engine::EncodeUtf8(
+            engine::DecodeUtf8(Plain()).substr(range.begin, range.end - range.begin));
     }
     // Where the first glyph of sentence `index` sits on the screen.
     engine::Vector2 ScreenPointOf(int index) {
@@ -176,7 +176,7 @@ TEST(MusicPlayerCueFileTest, TheBakedCuesFitTheirTextsAndAChangedTextDoesNot) {
                 std::stringstream cues;
                 cues << in.rdbuf();
                 const std::u32string text =
-                    toolkit::DecodeUtf8(toolkit::LocalizationTable::Get(game->TrackTextId()));
+                    engine::DecodeUtf8(toolkit::LocalizationTable::Get(game->TrackTextId()));
                 EXPECT_TRUE(ReadAlong::CuesFitText(ReadAlong::ParseCues(cues.str()), text));
                 ++checked;
             }

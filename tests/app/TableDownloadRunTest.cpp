@@ -178,7 +178,7 @@ TEST_F(TableDownloadRunTest, TheAuthoringRunWritesTheProjectFilesOnlyFromGoodTab
     ASSERT_EQ(good.status, 0) << good.output;
     EXPECT_EQ(ReadFile(resources / "Localization.csv"), tables_.game);
     EXPECT_EQ(ReadFile(resources / "EngineLocalization.csv"), tables_.engineTable);
-    EXPECT_FALSE(std::filesystem::exists(resources / "Localization.csv.download"));
+    EXPECT_FALSE(std::filesystem::exists(resources / "Localization.csv.partial"));
 
     // A sign-in page for one tab, a header-only table for the other: nothing changes.
     writeProject();

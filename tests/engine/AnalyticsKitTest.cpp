@@ -48,7 +48,8 @@ TEST(AnalyticsKitTest, EventsAreWrittenAsValidJsonLinesBesideTheStore) {
     AnalyticsKit::ActivateApp();
     AnalyticsKit::LogAppEvent("fb_mobile_spent_credits", std::nullopt,
                               {{"event", "Click-\"Play\" \\ now\n\t\x01"}});
-    AnalyticsKit::LogAppEvent("Ēvent-Игра", 2.5, {{"b", "2"}, {"a", "bad \xff byte"}});
+    AnalyticsKit::LogAppEvent("Ēvent-Игра", 2.5,
+                              {{"b", "2"}, {"a", "bad \xff byte"}, {"c", "cut \xE2\x82"}});
 
     const auto lines = Lines(path);
     ASSERT_EQ(lines.size(), 3u);
@@ -59,7 +60,8 @@ TEST(AnalyticsKitTest, EventsAreWrittenAsValidJsonLinesBesideTheStore) {
         std::string::npos)
         << lines[1];
     EXPECT_NE(lines[2].find("\"event\":\"Ēvent-Игра\",\"valueToSum\":2.5,"
-                            "\"parameters\":{\"a\":\"bad \\ufffd byte\",\"b\":\"2\"}}"),
+                            "\"parameters\":{\"a\":\"bad \\ufffd byte\",\"b\":\"2\","
+                            "\"c\":\"cut \\ufffd\"}}"),
               std::string::npos)
         << lines[2];
     EXPECT_EQ(AnalyticsKit::Activations(), 1);

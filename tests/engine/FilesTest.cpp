@@ -43,6 +43,8 @@ TEST(FilesTest, ReadsAreBoundedAndSayWhyTheyFail) {
 TEST(FilesTest, ReplacingWritesTheWholeFileOrLeavesTheOldOne) {
     testing_support::TempFolder folder;
     const fs::path file = folder.Path() / "deep" / "er" / "table.csv";
+    EXPECT_FALSE(Files::Replace(file, "first")) << "no folder, no file";
+    ASSERT_TRUE(Files::MakeFolder(file.parent_path()));
     ASSERT_TRUE(Files::Replace(file, "first"));
     ASSERT_TRUE(Files::Replace(file, "second, longer"));
     EXPECT_EQ(Files::Read(file, 100), "second, longer");

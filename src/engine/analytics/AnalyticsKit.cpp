@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 
 #include "engine/Log.h"
 #include "engine/ResetRegistry.h"
+#include "engine/Utf8.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Files.h"
@@ -76,35 +76,15 @@ void AppendJsonString(std::string& out, const std::string& text) {
             ++i;
             continue;
         }
-        // The length of a well-formed sequence starting here, or 0.
-        std::size_t length = 0;
-        unsigned char lowest = 0x80;
-        unsigned char highest = 0xbf;
-        if (c >= 0xc2 && c <= 0xdf) {
-            length = 2;
-        } else if (c >= 0xe0 && c <= 0xef) {
-            length = 3;
-            lowest = c == 0xe0 ? 0xa0 : 0x80;
-            highest = c == 0xed ? 0x9f : 0xbf;  // no surrogates
-        } else if (c >= 0xf0 && c <= 0xf4) {
-            length = 4;
-            lowest = c == 0xf0 ? 0x90 : 0x80;
-            highest = c == 0xf4 ? 0x8f : 0xbf;
-        }
-        bool wellFormed = length > 0 && i + length <= size;
-        for (std::size_t k = 1; wellFormed && k < length; ++k) {
-            const unsigned char next = bytes[i + k];
-            const unsigned char low = k == 1 ? lowest : 0x80;
-            const unsigned char high = k == 1 ? highest : 0xbf;
-            wellFormed = next >= low && next <= high;
-        }
-        if (wellFormed) {
-            out.append(text, i, length);
-            i += length;
+        // Broken text is written as the rest of the app reads it: one U+FFFD a broken
+        // sequence.
+        const Utf8Char read = DecodeUtf8At(text, i);
+        if (read.valid) {
+            out.append(text, i, read.length);
         } else {
             out += "\\ufffd";
-            ++i;
         }
+        i += read.length;
     }
     out += '"';
 }

@@ -1,9 +1,7 @@
 #include "engine/core/Resources.h"
 
-#include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 
 #include "engine/Log.h"
 #include "engine/core/ObjectTemplate.h"

@@ -66,10 +66,6 @@ std::optional<std::string> Files::Read(const std::filesystem::path& file, std::s
 }
 
 bool Files::Replace(const std::filesystem::path& file, std::string_view bytes, std::string* why) {
-    if (file.has_parent_path() && !MakeFolder(file.parent_path())) {
-        Tell(why, "cannot make the folder " + file.parent_path().string());
-        return false;
-    }
     std::filesystem::path temporary = file;
     temporary += ".partial";
     {

@@ -22,7 +22,8 @@ public:
     static std::optional<std::string> Read(const std::filesystem::path& file, std::size_t maxBytes,
                                            std::string* why = nullptr);
     // Replaces the file with `bytes`: written beside it and moved over it, so that a reader
-    // (or a crash midway) sees the old file or the new one, never a part. Makes the folder.
+    // (or a crash midway) sees the old file or the new one, never a part. The folder must be
+    // there: a table written where no folder is, is a mistake to report, not to paper over.
     static bool Replace(const std::filesystem::path& file, std::string_view bytes,
                         std::string* why = nullptr);
     // Adds `bytes` at the end of the file, making the file (not its folder) when missing.

@@ -8,14 +8,14 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "toolkit/Utf8.h"
+#include "engine/Utf8.h"
 
 namespace {
 
-using toolkit::AppendUtf8;
-using toolkit::DecodeUtf8At;
+using engine::AppendUtf8;
+using engine::DecodeUtf8At;
 
-constexpr char32_t kReplacement = toolkit::kReplacementCharacter;
+constexpr char32_t kReplacement = engine::kReplacementCharacter;
 
 bool IsHighSurrogate(char32_t u) {
     return u >= 0xD800 && u <= 0xDBFF;
@@ -42,7 +42,7 @@ std::string EncodingUtils::EncodeNonAsciiCharacters(std::string_view value) {
         out += buffer.data();
     };
     for (std::size_t i = 0; i < value.size();) {
-        const toolkit::Utf8Char d = DecodeUtf8At(value, i);
+        const engine::Utf8Char d = DecodeUtf8At(value, i);
         i += d.length;
         if (d.codePoint < 0x80) {
             out += static_cast<char>(d.codePoint);
@@ -183,7 +183,7 @@ std::vector<std::uint8_t> EncodingUtils::UTF8GetBytes(std::u16string_view text) 
 }
 
 std::string EncodingUtils::GetString(std::span<const std::uint8_t> responseBytes) {
-    return toolkit::SanitizeUtf8(std::string_view(
+    return engine::SanitizeUtf8(std::string_view(
         reinterpret_cast<const char*>(responseBytes.data()), responseBytes.size()));
 }
 

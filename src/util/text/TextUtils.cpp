@@ -4,13 +4,13 @@
 #include <limits>
 #include <stdexcept>
 
-#include "toolkit/Utf8.h"
+#include "engine/Utf8.h"
 
 namespace {
 
-using toolkit::AppendUtf8;
-using toolkit::DecodeUtf8;
-using toolkit::DecodeUtf8At;
+using engine::AppendUtf8;
+using engine::DecodeUtf8;
+using engine::DecodeUtf8At;
 
 // Upper case of the letters that the app's languages write; others map to themselves.
 char32_t ToUpper(char32_t c) {
@@ -65,7 +65,7 @@ std::string TextUtils::GetCapitalized(std::string_view s) {
     if (s.empty()) {
         return {};
     }
-    const toolkit::Utf8Char first = DecodeUtf8At(s, 0);
+    const engine::Utf8Char first = DecodeUtf8At(s, 0);
     if (!first.valid) {
         return std::string(s);
     }
@@ -151,7 +151,7 @@ int TextUtils::LastIndexOfAny(std::string_view str, std::string_view c, int star
 }
 
 int TextUtils::LastIndexOfAny(std::string_view str, std::string_view c) {
-    return LastIndexOfAny(str, c, static_cast<int>(toolkit::CountUtf8(str)) - 1);
+    return LastIndexOfAny(str, c, static_cast<int>(engine::CountUtf8(str)) - 1);
 }
 
 std::string& TextUtils::AppendLine(std::string& sb, std::string_view s) {

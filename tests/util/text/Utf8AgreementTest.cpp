@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/Utf8.h"
 #include "localization/LocalizationsDownloader.h"
 #include "support/HeadlessWorld.h"
 #include "toolkit/Label.h"
 #include "toolkit/Root.h"
 #include "toolkit/TextFormat.h"
-#include "toolkit/Utf8.h"
 #include "util/Utils.h"
 
 namespace {
@@ -50,8 +50,8 @@ TEST_F(Utf8AgreementTest, ALabelLaysOutTheCharactersThatTheRuleCounts) {
         SCOPED_TRACE(h.name);
         label.SetText(h.text);
         ASSERT_EQ(label.Lines().size(), 1u);
-        EXPECT_EQ(label.Lines()[0], toolkit::SanitizeUtf8(h.text));
-        EXPECT_EQ(toolkit::CountUtf8(label.Lines()[0]), h.characters);
+        EXPECT_EQ(label.Lines()[0], engine::SanitizeUtf8(h.text));
+        EXPECT_EQ(engine::CountUtf8(label.Lines()[0]), h.characters);
         ASSERT_FALSE(label.Glyphs().empty());
         EXPECT_EQ(static_cast<std::size_t>(label.Glyphs().back().index) + 1, h.characters);
     }
@@ -70,12 +70,12 @@ TEST_F(Utf8AgreementTest, UtilsCountsAndCutsTheSameCharacters) {
         EXPECT_EQ(whole, h.text);
         std::string cut = h.text;
         Utils::LimitLength(cut, last);
-        EXPECT_EQ(toolkit::CountUtf8(cut), h.characters - 1);
+        EXPECT_EQ(engine::CountUtf8(cut), h.characters - 1);
         EXPECT_EQ(h.text.substr(0, cut.size()), cut);
 
         const std::vector<std::uint8_t> bytes(h.text.begin(), h.text.end());
-        EXPECT_EQ(Utils::GetString(bytes), toolkit::SanitizeUtf8(h.text));
-        EXPECT_EQ(toolkit::CountUtf8(Utils::GetString(bytes)), h.characters);
+        EXPECT_EQ(Utils::GetString(bytes), engine::SanitizeUtf8(h.text));
+        EXPECT_EQ(engine::CountUtf8(Utils::GetString(bytes)), h.characters);
     }
 }
 

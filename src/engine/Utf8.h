@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-namespace toolkit {
+namespace engine {
 
 inline constexpr char32_t kReplacementCharacter = U'\uFFFD';
 
@@ -49,4 +49,4 @@ std::string SanitizeUtf8(std::string_view text);
 void AppendUtf8(std::string& out, char32_t codepoint);
 std::string EncodeUtf8(std::u32string_view text);
 
-}  // namespace toolkit
+}  // namespace engine

@@ -1,6 +1,6 @@
-#include "toolkit/Utf8.h"
+#include "engine/Utf8.h"
 
-namespace toolkit {
+namespace engine {
 
 Utf8Char DecodeUtf8At(std::string_view text, std::size_t at) {
     const auto lead = static_cast<unsigned char>(text[at]);
@@ -123,4 +123,4 @@ std::string EncodeUtf8(std::u32string_view text) {
     return out;
 }
 
-}  // namespace toolkit
+}  // namespace engine

@@ -1,4 +1,4 @@
-#include "toolkit/Utf8.h"
+#include "engine/Utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +7,11 @@
 
 namespace {
 
-using toolkit::CountUtf8;
-using toolkit::DecodeUtf8;
-using toolkit::EncodeUtf8;
+using engine::CountUtf8;
+using engine::DecodeUtf8;
+using engine::EncodeUtf8;
 
-constexpr char32_t R = toolkit::kReplacementCharacter;
+constexpr char32_t R = engine::kReplacementCharacter;
 
 TEST(Utf8Test, EachMaximalInvalidSubsequenceIsOneReplacement) {
     struct Case {
@@ -50,15 +50,15 @@ TEST(Utf8Test, EachMaximalInvalidSubsequenceIsOneReplacement) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(DecodeUtf8(c.bytes), c.chars);
-        EXPECT_EQ(CountUtf8(c.bytes), c.chars.size());
+        EXPECT_EQ(engine::DecodeUtf8(c.bytes), c.chars);
+        EXPECT_EQ(engine::CountUtf8(c.bytes), c.chars.size());
         // Valid characters keep their bytes and each replacement is U+FFFD's, so the cleaned
         // text is what the decoded characters encode to.
-        EXPECT_EQ(toolkit::SanitizeUtf8(c.bytes), EncodeUtf8(c.chars));
+        EXPECT_EQ(engine::SanitizeUtf8(c.bytes), engine::EncodeUtf8(c.chars));
         std::size_t bytes = 0;
         for (std::size_t at = 0; at < c.bytes.size();
-             at += toolkit::DecodeUtf8At(c.bytes, at).length) {
-            const toolkit::Utf8Char one = toolkit::DecodeUtf8At(c.bytes, at);
+             at += engine::DecodeUtf8At(c.bytes, at).length) {
+            const engine::Utf8Char one = engine::DecodeUtf8At(c.bytes, at);
             EXPECT_GE(one.length, 1u);
             EXPECT_LE(one.length, 4u);
             EXPECT_EQ(one.valid, one.codePoint != R);
@@ -73,30 +73,30 @@ TEST(Utf8Test, NothingReadsPastTheEndOfTheText) {
     // valid character instead of U+FFFD.
     const std::string euro = "\xE2\x82\xAC";
     const std::string_view cut = std::string_view(euro).substr(0, 2);
-    EXPECT_EQ(DecodeUtf8(cut), std::u32string(1, R));
-    EXPECT_EQ(toolkit::DecodeUtf8At(cut, 0).length, 2u);
-    EXPECT_EQ(CountUtf8(cut), 1u);
-    EXPECT_EQ(toolkit::Utf8PrefixLength(cut, 5), 2u);
-    EXPECT_EQ(toolkit::SanitizeUtf8(cut), "\uFFFD");
+    EXPECT_EQ(engine::DecodeUtf8(cut), std::u32string(1, R));
+    EXPECT_EQ(engine::DecodeUtf8At(cut, 0).length, 2u);
+    EXPECT_EQ(engine::CountUtf8(cut), 1u);
+    EXPECT_EQ(engine::Utf8PrefixLength(cut, 5), 2u);
+    EXPECT_EQ(engine::SanitizeUtf8(cut), "\uFFFD");
     const std::string emoji = "\xF0\x9F\x98\x80";
-    EXPECT_EQ(DecodeUtf8(std::string_view(emoji).substr(0, 1)), std::u32string(1, R));
+    EXPECT_EQ(engine::DecodeUtf8(std::string_view(emoji).substr(0, 1)), std::u32string(1, R));
 }
 
 TEST(Utf8Test, PrefixLengthCountsCharacters) {
     const std::string_view text =
         "\xE2\x82"
         "a\xC3\xA9";
-    EXPECT_EQ(toolkit::Utf8PrefixLength(text, 0), 0u);
-    EXPECT_EQ(toolkit::Utf8PrefixLength(text, 1), 2u);
-    EXPECT_EQ(toolkit::Utf8PrefixLength(text, 2), 3u);
-    EXPECT_EQ(toolkit::Utf8PrefixLength(text, 3), 5u);
-    EXPECT_EQ(toolkit::Utf8PrefixLength(text, 99), 5u);
+    EXPECT_EQ(engine::Utf8PrefixLength(text, 0), 0u);
+    EXPECT_EQ(engine::Utf8PrefixLength(text, 1), 2u);
+    EXPECT_EQ(engine::Utf8PrefixLength(text, 2), 3u);
+    EXPECT_EQ(engine::Utf8PrefixLength(text, 3), 5u);
+    EXPECT_EQ(engine::Utf8PrefixLength(text, 99), 5u);
 }
 
 TEST(Utf8Test, EncodingWritesOnlyWhatUtf8CanCarry) {
     const std::u32string valid = U"a\u0080\u07FF\u0800\uD7FF\uE000\uFFFF\U00010000\U0010FFFF";
-    EXPECT_EQ(DecodeUtf8(EncodeUtf8(valid)), valid);
-    EXPECT_EQ(EncodeUtf8(std::u32string{0xD800, U'a', 0xDFFF, 0x110000}),
+    EXPECT_EQ(engine::DecodeUtf8(engine::EncodeUtf8(valid)), valid);
+    EXPECT_EQ(engine::EncodeUtf8(std::u32string{0xD800, U'a', 0xDFFF, 0x110000}),
               "\uFFFD"
               "a"
               "\uFFFD"
