@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,50 @@ void BM_DecodeAndMix60Seconds(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 60 * kRate);
 }
 BENCHMARK(BM_DecodeAndMix60Seconds)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// What one device block of 1024 frames costs the rendering thread with N sounds playing, each
+// on its own channel and looping. Arg 0: N; arg 1: 1 for the streamed speech tracks (mono
+// 22050 Hz, resampled), 0 for a two-second stereo 44100 Hz clip in memory.
+void BM_RenderBlock(benchmark::State& state) {
+    engine::ResetRegistry::ResetAll();
+    const int voices = static_cast<int>(state.range(0));
+    const bool streamed = state.range(1) != 0;
+    std::vector<std::shared_ptr<engine::AudioClip>> clips;
+    if (streamed) {
+        for (const fs::path& track : Tracks()) {
+            clips.push_back(engine::AudioClip::FromFile(track));
+        }
+    } else {
+        std::vector<float> samples(2 * 88200);
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            samples[i] = 0.25f * static_cast<float>((i / 2) % 100) / 100.f;
+        }
+        clips.push_back(engine::AudioClip::FromSamples("memory", std::move(samples), 2, 44100));
+    }
+    if (clips.empty() || !clips[0]) {
+        state.SkipWithError("sox and oggenc are needed");
+        return;
+    }
+    state.SetLabel(std::to_string(voices) + (streamed ? " streamed" : " in memory"));
+    constexpr int kRate = 48000;
+    constexpr int kBlock = 1024;
+    engine::Mixer mixer(kRate);
+    for (int i = 0; i < voices; ++i) {
+        const auto channel = mixer.AddChannel();
+        mixer.SetClip(channel, clips[static_cast<std::size_t>(i) % clips.size()]);
+        mixer.SetLoop(channel, true);
+        mixer.SetGain(channel, 1.f / static_cast<float>(voices));
+        mixer.Play(channel);
+    }
+    std::vector<float> out(2 * kBlock);
+    for (auto _ : state) {
+        mixer.Render(out.data(), kBlock);
+        benchmark::DoNotOptimize(out.data());
+    }
+    mixer.Sync();
+    state.SetItemsProcessed(state.iterations() * kBlock);
+}
+BENCHMARK(BM_RenderBlock)->ArgsProduct({{1, 4, 16}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
