@@ -370,7 +370,8 @@ void Mixer::Apply(const Command& command) {
                 channel.main = command.voice;
                 channel.cursor.phase = 0;
                 channel.cursor.skip = 0;
-                // The main thread saw the same position unless a report overtook it.
+                // It was made where the main thread's view of the channel stood, which is
+                // where the channel stands; this only guards against the two ever parting.
                 if (command.voice->start != channel.cursor.position) {
                     StartOver(*command.voice, channel.cursor.position);
                 }
