@@ -6,6 +6,7 @@
 // tones.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -90,8 +91,9 @@ void BM_ReadLengthsOf14Tracks(benchmark::State& state) {
 BENCHMARK(BM_ReadLengthsOf14Tracks)->Unit(benchmark::kMicrosecond);
 
 // Decoding and mixing 60 s through the mixer at 48000 Hz, in device-sized blocks of 1024
-// frames. Arg 0: the first minute of a speech track (mono 22050 Hz, resampled); arg 1: the
-// stereo 44100 Hz minute.
+// frames, as the headless device does: each block waits for the mixer's decoder thread, so the
+// time is the whole work of both threads (CPU time counts the whole process). Arg 0: the first
+// minute of a speech track (mono 22050 Hz, resampled); arg 1: the stereo 44100 Hz minute.
 void BM_DecodeAndMix60Seconds(benchmark::State& state) {
     engine::ResetRegistry::ResetAll();
     const fs::path file =
@@ -110,19 +112,28 @@ void BM_DecodeAndMix60Seconds(benchmark::State& state) {
         const auto channel = mixer.AddChannel();
         mixer.SetClip(channel, clip);
         mixer.Play(channel);
-        for (int done = 0; done < 60 * kRate; done += kBlock) {
-            mixer.Render(out.data(), kBlock);
+        for (int done = 0; done < 60 * kRate;) {
+            const int frames = mixer.WaitForDecoder(kBlock);
+            mixer.Render(out.data(), frames);
+            done += frames;
         }
         mixer.Sync();
         benchmark::DoNotOptimize(out.data());
     }
     state.SetItemsProcessed(state.iterations() * 60 * kRate);
 }
-BENCHMARK(BM_DecodeAndMix60Seconds)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeAndMix60Seconds)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
 
-// What one device block of 1024 frames costs the rendering thread with N sounds playing, each
-// on its own channel and looping. Arg 0: N; arg 1: 1 for the streamed speech tracks (mono
-// 22050 Hz, resampled), 0 for a two-second stereo 44100 Hz clip in memory.
+// What one device block of 1024 frames costs the rendering thread (a sound card's callback)
+// with N sounds playing, each on its own channel and looping: only the Render call is timed.
+// Between blocks the decoder thread catches up, as it does in the time a real device leaves
+// between callbacks. Arg 0: N; arg 1: 1 for the streamed speech tracks (mono 22050 Hz,
+// resampled), 0 for a two-second stereo 44100 Hz clip in memory.
 void BM_RenderBlock(benchmark::State& state) {
     engine::ResetRegistry::ResetAll();
     const int voices = static_cast<int>(state.range(0));
@@ -156,13 +167,20 @@ void BM_RenderBlock(benchmark::State& state) {
     }
     std::vector<float> out(2 * kBlock);
     for (auto _ : state) {
-        mixer.Render(out.data(), kBlock);
+        const int frames = mixer.WaitForDecoder(kBlock);
+        const auto start = std::chrono::steady_clock::now();
+        mixer.Render(out.data(), frames);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         benchmark::DoNotOptimize(out.data());
+        state.SetIterationTime(took.count());
+        mixer.Sync();
     }
-    mixer.Sync();
     state.SetItemsProcessed(state.iterations() * kBlock);
 }
-BENCHMARK(BM_RenderBlock)->ArgsProduct({{1, 4, 16}, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderBlock)
+    ->ArgsProduct({{1, 4, 16}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
