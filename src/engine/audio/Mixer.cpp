@@ -11,6 +11,15 @@
 #include "engine/audio/VoiceBuffer.h"
 
 namespace engine {
+namespace {
+
+// Buffer frames, from the current one, that rendering `frames` frames reads: up to the
+// current frame after them and the one after that.
+std::int64_t FramesRead(int skip, int phase, int step, int rate, std::int64_t frames) {
+    return skip + (phase + frames * step) / rate + 2;
+}
+
+}  // namespace
 
 // One sound: a channel's clip, or a one-shot. Made on the main thread, read by the renderer
 // (and a streamed one filled by the decoder), freed on the main thread once returned.
@@ -582,16 +591,7 @@ void Mixer::ForEachStreamToMix(Visit visit) {
     }
 }
 
-namespace {
-
-// Buffer frames, from the current one, that rendering `frames` frames reads: up to the
-// current frame after them and the one after that.
-std::int64_t FramesRead(int skip, int phase, int step, int rate, std::int64_t frames) {
-    return skip + (phase + frames * step) / rate + 2;
-}
-
-}  // namespace
-
+// The most frames one block may render for FramesRead to fit in the voice's whole buffer.
 int Mixer::FramesHeld(const Voice& voice, const Cursor& cursor) const {
     const std::int64_t capacity = voice.stream->Buffer().Capacity();
     const std::int64_t most =
