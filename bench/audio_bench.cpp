@@ -6,8 +6,10 @@
 // tones.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -89,8 +91,9 @@ void BM_ReadLengthsOf14Tracks(benchmark::State& state) {
 BENCHMARK(BM_ReadLengthsOf14Tracks)->Unit(benchmark::kMicrosecond);
 
 // Decoding and mixing 60 s through the mixer at 48000 Hz, in device-sized blocks of 1024
-// frames. Arg 0: the first minute of a speech track (mono 22050 Hz, resampled); arg 1: the
-// stereo 44100 Hz minute.
+// frames, as the headless device does: each block waits for the mixer's decoder thread, so the
+// time is the whole work of both threads (CPU time counts the whole process). Arg 0: the first
+// minute of a speech track (mono 22050 Hz, resampled); arg 1: the stereo 44100 Hz minute.
 void BM_DecodeAndMix60Seconds(benchmark::State& state) {
     engine::ResetRegistry::ResetAll();
     const fs::path file =
@@ -109,15 +112,75 @@ void BM_DecodeAndMix60Seconds(benchmark::State& state) {
         const auto channel = mixer.AddChannel();
         mixer.SetClip(channel, clip);
         mixer.Play(channel);
-        for (int done = 0; done < 60 * kRate; done += kBlock) {
-            mixer.Render(out.data(), kBlock);
+        for (int done = 0; done < 60 * kRate;) {
+            const int frames = mixer.WaitForDecoder(kBlock);
+            mixer.Render(out.data(), frames);
+            done += frames;
         }
         mixer.Sync();
         benchmark::DoNotOptimize(out.data());
     }
     state.SetItemsProcessed(state.iterations() * 60 * kRate);
 }
-BENCHMARK(BM_DecodeAndMix60Seconds)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeAndMix60Seconds)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+// What one device block of 1024 frames costs the rendering thread (a sound card's callback)
+// with N sounds playing, each on its own channel and looping: only the Render call is timed.
+// Between blocks the decoder thread catches up, as it does in the time a real device leaves
+// between callbacks. Arg 0: N; arg 1: 1 for the streamed speech tracks (mono 22050 Hz,
+// resampled), 0 for a two-second stereo 44100 Hz clip in memory.
+void BM_RenderBlock(benchmark::State& state) {
+    engine::ResetRegistry::ResetAll();
+    const int voices = static_cast<int>(state.range(0));
+    const bool streamed = state.range(1) != 0;
+    std::vector<std::shared_ptr<engine::AudioClip>> clips;
+    if (streamed) {
+        for (const fs::path& track : Tracks()) {
+            clips.push_back(engine::AudioClip::FromFile(track));
+        }
+    } else {
+        std::vector<float> samples(2 * 88200);
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            samples[i] = 0.25f * static_cast<float>((i / 2) % 100) / 100.f;
+        }
+        clips.push_back(engine::AudioClip::FromSamples("memory", std::move(samples), 2, 44100));
+    }
+    if (clips.empty() || !clips[0]) {
+        state.SkipWithError("sox and oggenc are needed");
+        return;
+    }
+    state.SetLabel(std::to_string(voices) + (streamed ? " streamed" : " in memory"));
+    constexpr int kRate = 48000;
+    constexpr int kBlock = 1024;
+    engine::Mixer mixer(kRate);
+    for (int i = 0; i < voices; ++i) {
+        const auto channel = mixer.AddChannel();
+        mixer.SetClip(channel, clips[static_cast<std::size_t>(i) % clips.size()]);
+        mixer.SetLoop(channel, true);
+        mixer.SetGain(channel, 1.f / static_cast<float>(voices));
+        mixer.Play(channel);
+    }
+    std::vector<float> out(2 * kBlock);
+    for (auto _ : state) {
+        const int frames = mixer.WaitForDecoder(kBlock);
+        const auto start = std::chrono::steady_clock::now();
+        mixer.Render(out.data(), frames);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        benchmark::DoNotOptimize(out.data());
+        state.SetIterationTime(took.count());
+        mixer.Sync();
+    }
+    state.SetItemsProcessed(state.iterations() * kBlock);
+}
+BENCHMARK(BM_RenderBlock)
+    ->ArgsProduct({{1, 4, 16}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 // SdlAudioDevice: the mixer played through the desktop's sound output.
 //
-// SDL calls the mixer from its own audio thread, the app's only thread besides the main one;
-// the mixer's own lock keeps the two apart (see Mixer.h).
+// SDL calls the mixer from its own audio thread; the mixer meets it without locks, and decodes
+// on a thread of its own (see Mixer.h).
 #pragma once
 
 #include <atomic>

@@ -136,10 +136,28 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<
     return clip;
 }
 
+std::shared_ptr<AudioClip> AudioClip::FromReaders(std::string name, int channels, int rate,
+                                                  std::int64_t frames, ReaderMaker open) {
+    assert(channels > 0 && rate > 0 && open && "a clip needs channels, a rate and readers");
+    std::shared_ptr<AudioClip> clip(new AudioClip());
+    clip->name_ = std::move(name);
+    clip->channels_ = std::max(channels, 1);
+    clip->rate_ = std::max(rate, 1);
+    clip->frames_ = std::max<std::int64_t>(frames, 0);
+    clip->streams_ = true;
+    clip->open_ = std::move(open);
+    return clip;
+}
+
 std::unique_ptr<ClipReader> AudioClip::OpenReader() const {
     std::unique_ptr<ClipReader> reader;
     if (!streams_) {
         reader = std::make_unique<SampleReader>(samples_, channels_);
+    } else if (open_) {
+        reader = open_();
+        if (!reader) {
+            return nullptr;
+        }
     } else {
         std::string error;
         reader = VorbisStream::Open(file_, error);

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,6 +33,12 @@ public:
     // A clip made in code from `interleaved` samples, `channels` of them a frame.
     static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<float> interleaved,
                                                   int channels, int rate);
+    using ReaderMaker = std::function<std::unique_ptr<ClipReader>()>;
+    // A clip of `frames` frames streamed, like a long file, from readers that `open` makes,
+    // each at the clip's first frame (nullptr when it cannot): sound read as it plays, such
+    // as a test's reader that watches how it is read.
+    static std::shared_ptr<AudioClip> FromReaders(std::string name, int channels, int rate,
+                                                  std::int64_t frames, ReaderMaker open);
 
     const std::string& Name() const { return name_; }
     // Seconds.
@@ -43,6 +50,9 @@ public:
     bool Streams() const { return streams_; }
     // The file it came from; empty for clips made in code.
     const std::filesystem::path& File() const { return file_; }
+    // A clip in memory: its decoded frames, interleaved, to read in place. Empty for a
+    // streamed clip.
+    const std::vector<float>& Samples() const { return samples_; }
 
     // A reader at the clip's first frame; nullptr when a streamed file can no longer be
     // opened (logged once per file).
@@ -62,6 +72,7 @@ private:
     std::int64_t frames_ = 0;
     bool streams_ = false;
     std::vector<float> samples_;  // interleaved; empty for streamed clips
+    ReaderMaker open_;            // for a clip streamed from made readers
 };
 
 }  // namespace engine

@@ -2,8 +2,9 @@
 // hands it to AudioOutput::Install.
 //
 // A device with a thread of its own (the SDL callback) calls Mixer::Render from that thread
-// between Start and Stop, asking for whatever number of frames it needs. A device without one
-// renders in Pump, which the frame loop calls on the main thread at the AudioSync stage.
+// between Start and Stop, asking for whatever number of frames it needs; Render never waits.
+// A device without one renders in Pump, which the frame loop calls on the main thread at the
+// AudioSync stage, calling Mixer::WaitForDecoder before each Render.
 #pragma once
 
 namespace engine {

@@ -1,7 +1,8 @@
 // ClipReader: reads a clip's sample frames in order, from memory or from its file.
 //
 // Each playing sound has a reader of its own. A reader is opened on the main thread, then
-// used by exactly one thread at a time (the mixer's rendering side) until it is handed back.
+// used by exactly one thread at a time (the mixer's decoder thread, for a streamed clip) until
+// it is handed back, to be closed on the main thread.
 #pragma once
 
 #include <cstdint>

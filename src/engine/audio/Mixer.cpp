@@ -1,92 +1,79 @@
 #include "engine/audio/Mixer.h"
 
 #include <algorithm>
-#include <cstring>
+#include <array>
+#include <limits>
 #include <utility>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/ClipReader.h"
+#include "engine/audio/MixerDecoder.h"
+#include "engine/audio/VoiceBuffer.h"
 
 namespace engine {
 namespace {
 
-// Frames decoded at a time for one sound: small enough that a render never waits on a long
-// decode, large enough that the decoder is called rarely.
-constexpr int kBlockFrames = 1024;
+// Buffer frames, from the current one, that rendering `frames` frames reads: up to the
+// current frame after them and the one after that.
+std::int64_t FramesRead(int skip, int phase, int step, int rate, std::int64_t frames) {
+    return skip + (phase + frames * step) / rate + 2;
+}
 
 }  // namespace
 
-struct Mixer::Command {
-    enum class Kind {
-        Add,
-        Remove,
-        SetClip,
-        Play,
-        Pause,
-        UnPause,
-        Stop,
-        Seek,
-        Gain,
-        Loop,
-        IgnoreListener,
-        OneShot,
-        ListenerGain
-    };
-    Kind kind = Kind::Add;
-    ChannelId channel = 0;
-    std::uint64_t seq = 0;
-    std::int64_t frame = 0;
-    float value = 0;
-    bool flag = false;
-    std::unique_ptr<ClipReader> reader = nullptr;
-};
-
-// One sound being read: its reader, a block of decoded frames and where it stands in them.
+// One sound: a channel's clip, or a one-shot. Made on the main thread, read by the renderer
+// (and a streamed one filled by the decoder), freed on the main thread once returned.
 struct Mixer::Voice {
-    std::unique_ptr<ClipReader> reader;
-    std::vector<float> buffer;  // kBlockFrames + 1 frames: the current one, then what follows
+    std::shared_ptr<const AudioClip> clip;         // keeps frames read in place alive
+    const float* samples = nullptr;                // a clip in memory: its frames
+    std::unique_ptr<MixerDecoder::Stream> stream;  // a streamed clip: its frames decoded ahead
     int channels = 1;
     int clipRate = 1;
-    std::int64_t length = 0;    // frames in the clip
-    int have = 0;               // frames in buffer
-    int at = 0;                 // the current frame in buffer
-    int phase = 0;              // between `at` and the next frame, in 1/rate_ steps
-    std::int64_t position = 0;  // clip frame of `at`
-    bool seekPending = true;    // the reader is not at `position` yet
-    bool eof = false;
-    bool failureSent = false;
+    std::int64_t length = 0;  // frames in the clip
+    std::int64_t start = 0;   // where the stream began
+    // In memory: the renderer is done with it. A stream tells for itself.
+    std::atomic<bool> returned{false};
+    bool failureReported = false;  // main thread
 
-    void Take(std::unique_ptr<ClipReader> newReader) {
-        reader = std::move(newReader);
-        const AudioClip& clip = *reader->Clip();
-        channels = std::max(reader->Channels(), 1);
-        clipRate = clip.Rate();
-        length = clip.FrameCount();
-        buffer.assign(static_cast<std::size_t>(kBlockFrames + 1) * channels, 0.f);
-        seekPending = true;
-        failureSent = false;
+    bool Returned() const {
+        return stream ? stream->Finished() : returned.load(std::memory_order_acquire);
     }
 };
 
 struct Mixer::RenderChannel {
-    ChannelId id = 0;
+    // Rendering thread.
+    RenderChannel* next = nullptr;
     std::uint64_t appliedSeq = 0;
-    Voice main;
+    Voice* main = nullptr;
+    Cursor cursor;
     bool playing = false;
     bool paused = false;
     bool loop = false;
     bool ignoreListener = false;
     float gain = 1;
     struct OneShot {
-        Voice voice;
-        float gain;
+        Voice* voice = nullptr;
+        float gain = 1;
+        Cursor cursor;
     };
-    std::vector<OneShot> oneShots;
+    std::array<OneShot, kMaxOneShots> oneShots{};
+    int oneShotCount = 0;
+
+    // Written by the renderer inside Mixer::reportSeq_, read by Sync.
+    std::atomic<std::uint64_t> reportedSeq{0};
+    std::atomic<std::int64_t> reportedPosition{0};
+    std::atomic<int> reportedState{0};  // playing, paused, then the one-shots from bit 2
+    // The renderer has let go of it: the main thread may free it.
+    std::atomic<bool> gone{false};
 };
 
-Mixer::Mixer(int rate) : rate_(std::max(rate, 1)) {}
+Mixer::Mixer(int rate) : rate_(std::max(rate, 1)), decoder_(std::make_unique<MixerDecoder>()) {}
 
-Mixer::~Mixer() = default;
+Mixer::~Mixer() {
+    // The device no longer renders; once the decoder has stopped as well, this thread alone
+    // is left to free what the others borrowed.
+    decoder_.reset();
+}
 
 // ---- Main thread ----
 
@@ -95,27 +82,63 @@ Mixer::MainChannel* Mixer::Find(ChannelId channel) {
     return it == channels_.end() ? nullptr : &it->second;
 }
 
-void Mixer::Send(Command command) {
+void Mixer::Send(MainChannel* main, Command command) {
     command.seq = ++lastSeq_;
-    if (MainChannel* main = Find(command.channel)) {
+    if (main) {
         main->sentSeq = command.seq;
     }
-    std::lock_guard lock(mutex_);
-    pending_.push_back(std::move(command));
+    Flush();
+    if (!backlog_.empty() || !commands_.Push(command)) {
+        backlog_.push_back(command);
+    }
+}
+
+void Mixer::Flush() {
+    while (!backlog_.empty() && commands_.Push(backlog_.front())) {
+        backlog_.pop_front();
+    }
+}
+
+Mixer::Voice* Mixer::MakeVoice(const std::shared_ptr<const AudioClip>& clip, std::int64_t start,
+                               bool wraps) {
+    auto voice = std::make_unique<Voice>();
+    voice->clip = clip;
+    voice->clipRate = clip->Rate();
+    voice->length = clip->FrameCount();
+    voice->start = start;
+    if (clip->Streams()) {
+        std::unique_ptr<ClipReader> reader = clip->OpenReader();
+        if (!reader) {
+            return nullptr;
+        }
+        voice->channels = std::max(reader->Channels(), 1);
+        voice->stream =
+            std::make_unique<MixerDecoder::Stream>(std::move(reader), voice->length, start, wraps);
+        decoder_->Add(*voice->stream);
+    } else {
+        voice->channels = clip->Channels();
+        voice->samples = clip->Samples().data();
+    }
+    voices_.push_back(std::move(voice));
+    return voices_.back().get();
 }
 
 Mixer::ChannelId Mixer::AddChannel() {
     const ChannelId id = ++lastChannel_;
-    channels_[id] = MainChannel{};
-    Send({.kind = Command::Kind::Add, .channel = id});
+    MainChannel& main = channels_[id];
+    main.render = std::make_unique<RenderChannel>();
+    Send(&main, {.kind = Command::Kind::Add, .channel = main.render.get()});
     return id;
 }
 
 void Mixer::RemoveChannel(ChannelId channel) {
-    if (channels_.erase(channel) == 0) {
+    const auto it = channels_.find(channel);
+    if (it == channels_.end()) {
         return;
     }
-    Send({.kind = Command::Kind::Remove, .channel = channel});
+    Send(nullptr, {.kind = Command::Kind::Remove, .channel = it->second.render.get()});
+    removed_.push_back(std::move(it->second.render));
+    channels_.erase(it);
 }
 
 void Mixer::SetClip(ChannelId channel, std::shared_ptr<const AudioClip> clip) {
@@ -124,11 +147,11 @@ void Mixer::SetClip(ChannelId channel, std::shared_ptr<const AudioClip> clip) {
         return;
     }
     main->clip = std::move(clip);
-    main->readerSent = false;
+    main->voiceSent = false;
     main->view.playing = false;
     main->view.paused = false;
     main->view.position = 0;
-    Send({.kind = Command::Kind::SetClip, .channel = channel});
+    Send(main, {.kind = Command::Kind::SetClip, .channel = main->render.get()});
 }
 
 void Mixer::Play(ChannelId channel) {
@@ -136,41 +159,39 @@ void Mixer::Play(ChannelId channel) {
     if (!main || !main->clip) {
         return;
     }
-    Command command;
-    command.kind = Command::Kind::Play;
-    command.channel = channel;
-    // The decoder opens at the first play, so a clip that only sits in a source (a menu
-    // entry showing its length) holds no file open.
-    if (!main->readerSent) {
-        command.reader = main->clip->OpenReader();
-        if (!command.reader) {
+    Command command{.kind = Command::Kind::Play, .channel = main->render.get()};
+    // The sound is made at the first play, so a clip that only sits in a source (a menu entry
+    // showing its length) holds no file open. It starts decoding where the channel stands.
+    if (!main->voiceSent) {
+        command.voice = MakeVoice(main->clip, main->view.position, true);
+        if (!command.voice) {
             return;
         }
-        main->readerSent = true;
+        main->voiceSent = true;
     }
     main->view.playing = true;
     main->view.paused = false;
-    Send(std::move(command));
+    Send(main, command);
 }
 
 void Mixer::Pause(ChannelId channel) {
     if (MainChannel* main = Find(channel)) {
         main->view.paused = true;
-        Send({.kind = Command::Kind::Pause, .channel = channel});
+        Send(main, {.kind = Command::Kind::Pause, .channel = main->render.get()});
     }
 }
 
 void Mixer::UnPause(ChannelId channel) {
     if (MainChannel* main = Find(channel)) {
         main->view.paused = false;
-        Send({.kind = Command::Kind::UnPause, .channel = channel});
+        Send(main, {.kind = Command::Kind::UnPause, .channel = main->render.get()});
     }
 }
 
 void Mixer::Stop(ChannelId channel) {
     if (MainChannel* main = Find(channel)) {
         main->view = ChannelView{};
-        Send({.kind = Command::Kind::Stop, .channel = channel});
+        Send(main, {.kind = Command::Kind::Stop, .channel = main->render.get()});
     }
 }
 
@@ -181,28 +202,27 @@ void Mixer::Seek(ChannelId channel, std::int64_t frame) {
     }
     const std::int64_t length = main->clip ? main->clip->FrameCount() : 0;
     main->view.position = std::clamp<std::int64_t>(frame, 0, length);
-    Send({.kind = Command::Kind::Seek, .channel = channel, .frame = main->view.position});
+    Send(
+        main,
+        {.kind = Command::Kind::Seek, .channel = main->render.get(), .frame = main->view.position});
 }
 
-void Mixer::SendSetting(ChannelId channel, int kind, float value, bool flag) {
-    if (Find(channel)) {
-        Send({.kind = static_cast<Command::Kind>(kind),
-              .channel = channel,
-              .value = value,
-              .flag = flag});
+void Mixer::SendSetting(ChannelId channel, Command::Kind kind, float value, bool flag) {
+    if (MainChannel* main = Find(channel)) {
+        Send(main, {.kind = kind, .channel = main->render.get(), .value = value, .flag = flag});
     }
 }
 
 void Mixer::SetGain(ChannelId channel, float gain) {
-    SendSetting(channel, static_cast<int>(Command::Kind::Gain), gain, false);
+    SendSetting(channel, Command::Kind::Gain, gain, false);
 }
 
 void Mixer::SetLoop(ChannelId channel, bool loop) {
-    SendSetting(channel, static_cast<int>(Command::Kind::Loop), 0, loop);
+    SendSetting(channel, Command::Kind::Loop, 0, loop);
 }
 
 void Mixer::SetIgnoreListener(ChannelId channel, bool ignore) {
-    SendSetting(channel, static_cast<int>(Command::Kind::IgnoreListener), 0, ignore);
+    SendSetting(channel, Command::Kind::IgnoreListener, 0, ignore);
 }
 
 void Mixer::PlayOneShot(ChannelId channel, std::shared_ptr<const AudioClip> clip, float gain) {
@@ -210,20 +230,19 @@ void Mixer::PlayOneShot(ChannelId channel, std::shared_ptr<const AudioClip> clip
     if (!main || !clip || main->view.oneShots >= kMaxOneShots) {
         return;
     }
-    Command command;
-    command.kind = Command::Kind::OneShot;
-    command.channel = channel;
-    command.value = gain;
-    command.reader = clip->OpenReader();
-    if (!command.reader) {
+    Voice* voice = MakeVoice(clip, 0, false);
+    if (!voice) {
         return;
     }
     ++main->view.oneShots;
-    Send(std::move(command));
+    Send(main, {.kind = Command::Kind::OneShot,
+                .channel = main->render.get(),
+                .value = gain,
+                .voice = voice});
 }
 
 void Mixer::SetListenerGain(float gain) {
-    Send({.kind = Command::Kind::ListenerGain, .value = gain});
+    Send(nullptr, {.kind = Command::Kind::ListenerGain, .value = gain});
 }
 
 Mixer::ChannelView Mixer::View(ChannelId channel) const {
@@ -232,283 +251,380 @@ Mixer::ChannelView Mixer::View(ChannelId channel) const {
 }
 
 void Mixer::Sync() {
-    std::vector<std::unique_ptr<ClipReader>> retired;
-    std::vector<std::shared_ptr<const AudioClip>> failed;
-    {
-        std::lock_guard lock(mutex_);
-        syncReports_.assign(reports_.begin(), reports_.end());
-        retired.swap(retired_);
-        failed.swap(failed_);
-    }
-    for (const Report& report : syncReports_) {
-        MainChannel* main = Find(report.channel);
-        // A report from before the channel's latest command would undo what the main thread
-        // just asked for; the next one will include it.
-        if (main && report.appliedSeq == main->sentSeq) {
-            main->view = report.view;
+    Flush();
+    TakeReports();
+    FreeReturned();
+}
+
+void Mixer::TakeReports() {
+    // The report is whole when no Render published while it was read. A Render publishes in
+    // moments, so a few tries do; failing them, the views keep the last frame's.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const std::uint32_t before = reportSeq_.load(std::memory_order_acquire);
+        if (before % 2 != 0) {
+            continue;
         }
+        reports_.clear();
+        for (auto& [id, main] : channels_) {
+            const RenderChannel& render = *main.render;
+            const std::uint64_t seq = render.reportedSeq.load(std::memory_order_acquire);
+            const std::int64_t position = render.reportedPosition.load(std::memory_order_acquire);
+            const int state = render.reportedState.load(std::memory_order_acquire);
+            reports_.push_back({&main, seq,
+                                ChannelView{.playing = (state & 1) != 0,
+                                            .paused = (state & 2) != 0,
+                                            .position = position,
+                                            .oneShots = state >> 2}});
+        }
+        if (reportSeq_.load(std::memory_order_relaxed) != before) {
+            continue;
+        }
+        for (const Report& report : reports_) {
+            // A report from before the channel's latest command would undo what the main
+            // thread just asked for; the next one will include it.
+            if (report.appliedSeq == report.main->sentSeq) {
+                report.main->view = report.view;
+            }
+        }
+        return;
     }
-    for (const auto& clip : failed) {
-        clip->ReportDecodeFailure();
-    }
-    // `retired` closes its readers here, on the main thread.
+}
+
+void Mixer::FreeReturned() {
+    // Freeing a sound closes its file here, on the main thread.
+    std::erase_if(voices_, [](const std::unique_ptr<Voice>& voice) {
+        if (voice->stream && !voice->failureReported && voice->stream->Failed()) {
+            voice->failureReported = true;
+            voice->clip->ReportDecodeFailure();
+        }
+        return voice->Returned();
+    });
+    std::erase_if(removed_, [](const std::unique_ptr<RenderChannel>& channel) {
+        return channel->gone.load(std::memory_order_acquire);
+    });
 }
 
 // ---- Rendering thread ----
 
-Mixer::RenderChannel* Mixer::FindRendering(ChannelId channel) {
-    for (RenderChannel& c : rendering_) {
-        if (c.id == channel) {
-            return &c;
-        }
-    }
-    return nullptr;
-}
-
-void Mixer::Retire(Voice& voice) {
-    if (voice.reader) {
-        toRetire_.push_back(std::move(voice.reader));
+void Mixer::TakeCommands() {
+    Command command;
+    while (commands_.Pop(command)) {
+        Apply(command);
     }
 }
 
-void Mixer::Apply(Command& command) {
+void Mixer::Return(Voice* voice) {
+    if (!voice) {
+        return;
+    }
+    // The last touch of the voice on this side.
+    if (voice->stream) {
+        voice->stream->Release();
+        decoder_->Wake();
+    } else {
+        voice->returned.store(true, std::memory_order_release);
+    }
+}
+
+void Mixer::StartOver(Voice& voice, std::int64_t frame) {
+    if (voice.stream) {
+        voice.stream->Buffer().Restart(frame);
+        decoder_->Wake();
+    }
+}
+
+void Mixer::Unlink(RenderChannel& channel) {
+    RenderChannel* before = nullptr;
+    for (RenderChannel* at = first_; at != &channel; at = at->next) {
+        before = at;
+    }
+    (before ? before->next : first_) = channel.next;
+    if (last_ == &channel) {
+        last_ = before;
+    }
+}
+
+void Mixer::Apply(const Command& command) {
     using Kind = Command::Kind;
     if (command.kind == Kind::ListenerGain) {
         listenerGain_ = command.value;
         return;
     }
-    if (command.kind == Kind::Add) {
-        rendering_.emplace_back();
-        rendering_.back().id = command.channel;
-        rendering_.back().appliedSeq = command.seq;
-        return;
-    }
-    RenderChannel* channel = FindRendering(command.channel);
-    if (!channel) {
-        if (command.reader) {
-            toRetire_.push_back(std::move(command.reader));
-        }
-        return;
-    }
-    channel->appliedSeq = command.seq;
+    RenderChannel& channel = *command.channel;
+    channel.appliedSeq = command.seq;
     switch (command.kind) {
-        case Kind::Remove: {
-            Retire(channel->main);
-            for (auto& shot : channel->oneShots) {
-                Retire(shot.voice);
-            }
-            const auto index = channel - rendering_.data();
-            rendering_.erase(rendering_.begin() + index);
+        case Kind::Add:
+            (last_ ? last_->next : first_) = &channel;
+            last_ = &channel;
             break;
-        }
+        case Kind::Remove:
+            Unlink(channel);
+            Return(channel.main);
+            for (int i = 0; i < channel.oneShotCount; ++i) {
+                Return(channel.oneShots[i].voice);
+            }
+            // The last touch: the main thread may free the channel from here on.
+            channel.gone.store(true, std::memory_order_release);
+            break;
         case Kind::SetClip:
-            Retire(channel->main);
-            channel->main.position = 0;
-            channel->main.seekPending = true;
-            channel->playing = false;
-            channel->paused = false;
+            Return(channel.main);
+            channel.main = nullptr;
+            channel.cursor = Cursor{};
+            channel.playing = false;
+            channel.paused = false;
             break;
         case Kind::Play:
-            if (command.reader) {
-                Retire(channel->main);
-                channel->main.Take(std::move(command.reader));
+            if (command.voice) {
+                Return(channel.main);
+                channel.main = command.voice;
+                channel.cursor.phase = 0;
+                channel.cursor.skip = 0;
+                // It was made where the main thread's view of the channel stood, which is
+                // where the channel stands; this only guards against the two ever parting.
+                if (command.voice->start != channel.cursor.position) {
+                    StartOver(*command.voice, channel.cursor.position);
+                }
             }
-            channel->playing = channel->main.reader != nullptr;
-            channel->paused = false;
+            channel.playing = channel.main != nullptr;
+            channel.paused = false;
             break;
         case Kind::Pause:
-            channel->paused = true;
+            channel.paused = true;
             break;
         case Kind::UnPause:
-            channel->paused = false;
+            channel.paused = false;
             break;
         case Kind::Stop:
-            channel->playing = false;
-            channel->paused = false;
-            channel->main.position = 0;
-            channel->main.seekPending = true;
-            for (auto& shot : channel->oneShots) {
-                Retire(shot.voice);
+            channel.playing = false;
+            channel.paused = false;
+            channel.cursor = Cursor{};
+            if (channel.main) {
+                StartOver(*channel.main, 0);
             }
-            channel->oneShots.clear();
+            for (int i = 0; i < channel.oneShotCount; ++i) {
+                Return(channel.oneShots[i].voice);
+            }
+            channel.oneShotCount = 0;
             break;
         case Kind::Seek:
-            // Only the last of several seeks in a row costs a decoder seek.
-            channel->main.position = command.frame;
-            channel->main.seekPending = true;
+            channel.cursor = Cursor{.position = command.frame};
+            if (channel.main) {
+                StartOver(*channel.main, command.frame);
+            }
             break;
         case Kind::Gain:
-            channel->gain = command.value;
+            channel.gain = command.value;
             break;
         case Kind::Loop:
-            channel->loop = command.flag;
+            channel.loop = command.flag;
             break;
         case Kind::IgnoreListener:
-            channel->ignoreListener = command.flag;
+            channel.ignoreListener = command.flag;
             break;
-        case Kind::OneShot: {
-            RenderChannel::OneShot shot{Voice{}, command.value};
-            shot.voice.Take(std::move(command.reader));
-            shot.voice.position = 0;
-            shot.voice.seekPending = false;
-            channel->oneShots.push_back(std::move(shot));
+        case Kind::OneShot:
+            // The main thread counts them too; this is only a guard.
+            if (channel.oneShotCount < kMaxOneShots) {
+                channel.oneShots[channel.oneShotCount++] = {command.voice, command.value, {}};
+            } else {
+                Return(command.voice);
+            }
             break;
-        }
-        case Kind::Add:
         case Kind::ListenerGain:
             break;
     }
 }
 
-void Mixer::Refill(Voice& voice, bool loop) {
-    const int ch = voice.channels;
-    float* buffer = voice.buffer.data();
-    // Keep the current frame: the next one is interpolated against it. When the voice has
-    // stepped past the buffer (a clip at more than twice the output rate), the frames it
-    // stepped over are dropped from what is read next.
-    int skip = 0;
-    if (voice.at < voice.have) {
-        std::memmove(buffer, buffer + static_cast<std::ptrdiff_t>(voice.at) * ch,
-                     sizeof(float) * ch);
-        voice.have = 1;
-    } else {
-        skip = voice.at - voice.have;
-        voice.have = 0;
+bool Mixer::MixVoice(Voice& voice, Cursor& cursor, float* out, int frames, float gain, bool loop) {
+    const std::int64_t length = voice.length;
+    if (loop && length > 0 && cursor.position >= length) {
+        cursor.position %= length;
     }
-    voice.at = 0;
-    constexpr int kCapacity = kBlockFrames + 1;
-    bool justWrapped = false;
-    while (voice.have < kCapacity && !voice.eof) {
-        float* to = buffer + static_cast<std::ptrdiff_t>(voice.have) * ch;
-        const int got = voice.reader->Read(to, kCapacity - voice.have);
-        if (got == 0) {
-            // An empty clip would wrap forever.
-            if (loop && !justWrapped && !voice.reader->Failed() && voice.reader->Seek(0)) {
-                justWrapped = true;
-                continue;
-            }
-            voice.eof = true;
-            break;
-        }
-        justWrapped = false;
-        const int drop = std::min(skip, got);
-        if (drop > 0) {
-            std::memmove(to, to + static_cast<std::ptrdiff_t>(drop) * ch,
-                         sizeof(float) * static_cast<std::size_t>(got - drop) * ch);
-            skip -= drop;
-        }
-        voice.have += got - drop;
-    }
-}
-
-bool Mixer::MixVoice(Voice& voice, float* out, int frames, float gain, bool loop) {
-    if (voice.seekPending) {
-        voice.reader->Seek(voice.position);
-        voice.have = 0;
-        voice.at = 0;
-        voice.phase = 0;
-        voice.eof = false;
-        voice.seekPending = false;
-    }
+    VoiceBuffer* buffer = voice.stream ? &voice.stream->Buffer() : nullptr;
+    bool ended = false;  // streamed: no frame follows the available ones
+    const int available = buffer ? buffer->Available(ended) : 0;
+    int at = cursor.skip;  // streamed: the buffer offset of the current frame
     const int ch = voice.channels;
     const int step = voice.clipRate;
     const float toWeight = 1.0f / static_cast<float>(rate_);
+    bool sounding = true;
     for (int i = 0;; ++i) {
         // Checked after each advance as well as before the first frame, so that an end on the
-        // last frame of this render is reported now rather than one render later.
-        if (voice.at + 1 >= voice.have) {
-            Refill(voice, loop);
-            if (voice.at >= voice.have) {
-                return false;
+        // last frame of this render is reported now rather than one render later. An empty
+        // clip ends even when it loops.
+        if (cursor.position >= length && (!loop || length == 0)) {
+            sounding = false;
+            break;
+        }
+        const float* a = nullptr;
+        const float* b = nullptr;
+        if (buffer) {
+            if (at >= available) {
+                sounding = !ended;  // its end, or not decoded yet
+                break;
             }
+            if (i == frames) {
+                break;
+            }
+            a = buffer->Frame(at);
+            // The decoder reads on into the clip's start after its end, which a clip that does
+            // not loop does not play.
+            if (!loop && cursor.position + 1 >= length) {
+                b = a;
+            } else if (at + 1 < available) {
+                b = buffer->Frame(at + 1);
+            } else if (ended) {
+                b = a;
+            } else {
+                break;  // the next frame is not decoded yet
+            }
+        } else {
+            if (i == frames) {
+                break;
+            }
+            a = voice.samples + cursor.position * ch;
+            const std::int64_t next = cursor.position + 1 < length ? cursor.position + 1
+                                      : loop                       ? 0
+                                                                   : cursor.position;
+            b = voice.samples + next * ch;
         }
-        if (i == frames) {
-            return true;
-        }
-        const float* a = voice.buffer.data() + static_cast<std::ptrdiff_t>(voice.at) * ch;
-        const float* b = voice.at + 1 < voice.have ? a + ch : a;
-        const float t = static_cast<float>(voice.phase) * toWeight;
+        const float t = static_cast<float>(cursor.phase) * toWeight;
         const float left = a[0] + (b[0] - a[0]) * t;
         const float right = ch > 1 ? a[1] + (b[1] - a[1]) * t : left;
         out[2 * i] += gain * left;
         out[2 * i + 1] += gain * right;
         // Exact stepping in whole numbers: clip frames advance by clipRate/rate_ per output
         // frame, so a clip lasts as long at any output rate.
-        voice.phase += step;
-        if (voice.phase >= rate_) {
-            const int advance = voice.phase / rate_;
-            voice.phase -= advance * rate_;
-            voice.at += advance;
-            voice.position += advance;
-            if (loop && voice.length > 0 && voice.position >= voice.length) {
-                voice.position %= voice.length;
+        cursor.phase += step;
+        if (cursor.phase >= rate_) {
+            const int advance = cursor.phase / rate_;
+            cursor.phase -= advance * rate_;
+            at += advance;
+            cursor.position += advance;
+            if (loop && length > 0 && cursor.position >= length) {
+                cursor.position %= length;
             }
+        }
+    }
+    if (buffer) {
+        // At the clip's end, its start (which the decoder reads on into) stays at the front
+        // of the buffer, ready for a rewind. Frames stepped over before they were decoded are
+        // dropped when they come.
+        const auto overshoot =
+            sounding ? 0 : static_cast<int>(std::max<std::int64_t>(cursor.position - length, 0));
+        const int take = std::min(at - overshoot, available);
+        buffer->Consume(take);
+        cursor.skip = at - take;
+        if (!ended && available - take < buffer->Capacity() / 2) {
+            decoder_->Wake();
+        }
+    }
+    return sounding;
+}
+
+void Mixer::Rewind(Voice& voice, Cursor& cursor) {
+    cursor = Cursor{};
+    if (voice.stream) {
+        // The clip's start follows in the buffer, unless the stream ended there.
+        bool ended = false;
+        if (voice.stream->Buffer().Available(ended) == 0 && ended) {
+            StartOver(voice, 0);
         }
     }
 }
 
 void Mixer::Render(float* out, int frames) {
-    {
-        std::lock_guard lock(mutex_);
-        work_.swap(pending_);
-    }
-    for (Command& command : work_) {
-        Apply(command);
-    }
-    work_.clear();
-
+    TakeCommands();
     std::fill(out, out + static_cast<std::ptrdiff_t>(frames) * 2, 0.f);
-    for (RenderChannel& channel : rendering_) {
-        if (channel.paused) {
+    for (RenderChannel* channel = first_; channel; channel = channel->next) {
+        if (channel->paused) {
             continue;
         }
-        const float gain = channel.gain * (channel.ignoreListener ? 1.f : listenerGain_);
-        Voice& main = channel.main;
-        if (channel.playing && !MixVoice(main, out, frames, gain, channel.loop)) {
+        const float gain = channel->gain * (channel->ignoreListener ? 1.f : listenerGain_);
+        if (channel->playing &&
+            !MixVoice(*channel->main, channel->cursor, out, frames, gain, channel->loop)) {
             // At its end a clip rewinds, ready to play again.
-            channel.playing = false;
-            main.position = 0;
-            main.seekPending = true;
+            channel->playing = false;
+            Rewind(*channel->main, channel->cursor);
         }
-        for (auto shot = channel.oneShots.begin(); shot != channel.oneShots.end();) {
-            if (MixVoice(shot->voice, out, frames, gain * shot->gain, false)) {
-                ++shot;
-                continue;
+        int kept = 0;
+        for (int i = 0; i < channel->oneShotCount; ++i) {
+            RenderChannel::OneShot& shot = channel->oneShots[i];
+            if (MixVoice(*shot.voice, shot.cursor, out, frames, gain * shot.gain, false)) {
+                channel->oneShots[kept++] = shot;
+            } else {
+                Return(shot.voice);
             }
-            if (shot->voice.reader->Failed()) {
-                toFail_.push_back(shot->voice.reader->Clip());
-            }
-            Retire(shot->voice);
-            shot = channel.oneShots.erase(shot);
         }
-        if (main.reader && main.reader->Failed() && !main.failureSent) {
-            main.failureSent = true;
-            toFail_.push_back(main.reader->Clip());
-        }
+        channel->oneShotCount = kept;
     }
     Publish();
 }
 
 void Mixer::Publish() {
-    toReport_.clear();
-    for (const RenderChannel& channel : rendering_) {
-        ChannelView view;
-        view.playing = channel.playing;
-        view.paused = channel.paused;
-        view.position = channel.main.position;
-        view.oneShots = static_cast<int>(channel.oneShots.size());
-        toReport_.push_back({channel.id, channel.appliedSeq, view});
+    // Odd while writing: Sync reads again when it saw a write in between.
+    reportSeq_.fetch_add(1, std::memory_order_acq_rel);
+    for (RenderChannel* channel = first_; channel; channel = channel->next) {
+        channel->reportedSeq.store(channel->appliedSeq, std::memory_order_release);
+        channel->reportedPosition.store(channel->cursor.position, std::memory_order_release);
+        channel->reportedState.store(static_cast<int>(channel->playing) |
+                                         static_cast<int>(channel->paused) << 1 |
+                                         channel->oneShotCount << 2,
+                                     std::memory_order_release);
     }
-    std::lock_guard lock(mutex_);
-    reports_.swap(toReport_);
-    for (auto& reader : toRetire_) {
-        retired_.push_back(std::move(reader));
+    reportSeq_.fetch_add(1, std::memory_order_release);
+}
+
+template <class Visit>
+void Mixer::ForEachStreamToMix(Visit visit) {
+    for (RenderChannel* channel = first_; channel; channel = channel->next) {
+        if (channel->paused) {
+            continue;
+        }
+        if (channel->playing && channel->main->stream) {
+            visit(*channel->main, channel->cursor);
+        }
+        for (int i = 0; i < channel->oneShotCount; ++i) {
+            if (channel->oneShots[i].voice->stream) {
+                visit(*channel->oneShots[i].voice, channel->oneShots[i].cursor);
+            }
+        }
     }
-    toRetire_.clear();
-    for (auto& clip : toFail_) {
-        failed_.push_back(std::move(clip));
+}
+
+// The most frames one block may render for FramesRead to fit in the voice's whole buffer.
+int Mixer::FramesHeld(const Voice& voice, const Cursor& cursor) const {
+    const std::int64_t capacity = voice.stream->Buffer().Capacity();
+    const std::int64_t most =
+        ((capacity - 2 - cursor.skip) * rate_ - cursor.phase) / std::max(voice.clipRate, 1);
+    return static_cast<int>(std::clamp<std::int64_t>(most, 1, std::numeric_limits<int>::max()));
+}
+
+bool Mixer::Decoded(Voice& voice, const Cursor& cursor, int frames) {
+    VoiceBuffer& buffer = voice.stream->Buffer();
+    bool ended = false;
+    const int available = buffer.Available(ended);
+    const std::int64_t needed = std::min<std::int64_t>(
+        FramesRead(cursor.skip, cursor.phase, voice.clipRate, rate_, frames), buffer.Capacity());
+    return ended || available >= needed;
+}
+
+int Mixer::WaitForDecoder(int frames) {
+    TakeCommands();
+    if (frames <= 0) {
+        return frames;
     }
-    toFail_.clear();
+    int piece = frames;
+    ForEachStreamToMix([&](Voice& voice, const Cursor& cursor) {
+        piece = std::min(piece, FramesHeld(voice, cursor));
+    });
+    decoder_->WaitUntil([&] {
+        bool ready = true;
+        ForEachStreamToMix([&](Voice& voice, const Cursor& cursor) {
+            ready = ready && Decoded(voice, cursor, piece);
+        });
+        return ready;
+    });
+    return piece;
 }
 
 }  // namespace engine

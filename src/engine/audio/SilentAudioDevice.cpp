@@ -35,7 +35,10 @@ void SilentAudioDevice::Pump() {
     // Counted from the start rather than frame by frame, so rounding never drifts.
     const auto due = static_cast<std::int64_t>(std::llround((Now() - startTime_) * rate_));
     while (rendered_ < due) {
-        const int frames = static_cast<int>(std::min<std::int64_t>(due - rendered_, kBlockFrames));
+        int frames = static_cast<int>(std::min<std::int64_t>(due - rendered_, kBlockFrames));
+        // On the main thread nothing is late: what is rendered never depends on how fast the
+        // decoder ran.
+        frames = mixer_->WaitForDecoder(frames);
         mixer_->Render(block_.data(), frames);
         OnRendered(block_.data(), frames);
         rendered_ += frames;

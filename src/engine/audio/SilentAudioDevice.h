@@ -2,7 +2,8 @@
 //
 // It renders on the main thread, at the AudioSync stage of every frame, exactly the frames
 // that the clock moved on since the last frame, so positions and the ends of tracks behave as
-// with a real device. The engine falls back to it when no backend provides a device; the
+// with a real device. Before each block it waits for the mixer's decoder, so what it mixes is
+// the same on every run. The engine falls back to it when no backend provides a device; the
 // headless backend builds on it.
 #pragma once
 
