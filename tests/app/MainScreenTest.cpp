@@ -47,7 +47,7 @@ TEST_F(MainScreenTest, StartsTheAppBeforeTheFirstFrameAndOpensTheMainMenuAfterTw
     EXPECT_EQ(VisibleScreens(), Screens{"Start"});
     EXPECT_TRUE(Events().empty());
     world.Advance(0.3);
-    EXPECT_EQ(VisibleScreens(), Screens{"Main"});
+    EXPECT_EQ(VisibleScreens(), Screens{"MainMenu"});
     EXPECT_EQ(Events(), (Names{"Event-OnBtnClickToWelcomeMenu", "Event-OnBtnClickToMainMenu"}));
     EXPECT_TRUE(main->startScreenPassed);
     EXPECT_TRUE(world.Log().Has("Logging event: Event-OnBtnClickToMainMenu"));
@@ -56,8 +56,8 @@ TEST_F(MainScreenTest, StartsTheAppBeforeTheFirstFrameAndOpensTheMainMenuAfterTw
 TEST_F(MainScreenTest, LeavingTheStartScreenEarlyLeavesTheTimedCallOnlyItsEvent) {
     Build();
     world.Advance(1.0);
-    Click(start->Find("Skip")->GetComponent<toolkit::Button>());
-    EXPECT_EQ(VisibleScreens(), Screens{"Main"});
+    Click(startSkip);
+    EXPECT_EQ(VisibleScreens(), Screens{"MainMenu"});
     Click(creditsButton);
     world.Advance(1.5);  // the timed call comes now and changes nothing
     EXPECT_EQ(VisibleScreens(), Screens{"Credits"});
@@ -136,31 +136,38 @@ TEST_F(MainScreenTest, EveryNavigationReportsItsEventsAndShowsItsScreen) {
          {"Play"}},
         {"back to the list", tap(playBack), {"Event-OnBtnClickBackToSelectionMenu"}, {"Selection"}},
         {"options over the list",
-         tap(options),
+         tap(selectionOptions),
          {"Event-OnBtnClickOptions"},
          {"Selection", "Settings"}},
         {"close the settings", tap(settingsClose), {}, {"Selection"}},
-        {"back to the menu", tap(selectionBack), {"Event-OnBtnClickBackToMainMenu"}, {"Main"}},
+        {"back to the menu", tap(selectionBack), {"Event-OnBtnClickBackToMainMenu"}, {"MainMenu"}},
         {"Imagination",
          tap(imagination),
          {"Event-OnBtnClickPlayImagination", "PlayGame-Imagination"},
          {"Selection"}},
-        {"back", tap(selectionBack), {"Event-OnBtnClickBackToMainMenu"}, {"Main"}},
+        {"back", tap(selectionBack), {"Event-OnBtnClickBackToMainMenu"}, {"MainMenu"}},
         {"Education",
          tap(education),
          {"Event-OnBtnClickPlayEducation", "PlayGame-Education"},
          {"Selection"}},
-        {"back", tap(selectionBack), {"Event-OnBtnClickBackToMainMenu"}, {"Main"}},
+        {"back", tap(selectionBack), {"Event-OnBtnClickBackToMainMenu"}, {"MainMenu"}},
         {"Favourites",
          tap(favorite),
          {"Event-OnBtnClickPlayFavorite", "PlayGame-Favorite"},
          {"Selection"}},
-        {"back", tap(selectionBack), {"Event-OnBtnClickBackToMainMenu"}, {"Main"}},
+        {"back", tap(selectionBack), {"Event-OnBtnClickBackToMainMenu"}, {"MainMenu"}},
         {"credits", tap(creditsButton), {"Event-OnBtnClickCredits"}, {"Credits"}},
-        {"back from credits", tap(creditsBack), {"Event-OnBtnClickBackFromCreditsMenu"}, {"Main"}},
-        {"options over the menu", tap(options), {"Event-OnBtnClickOptions"}, {"Main", "Settings"}},
+        {"back from credits",
+         tap(creditsBack),
+         {"Event-OnBtnClickBackFromCreditsMenu"},
+         {"MainMenu"}},
+        {"options over the menu",
+         tap(options),
+         {"Event-OnBtnClickOptions"},
+         {"MainMenu", "Settings"}},
+        // The settings' cover keeps taps off the menu below: a key, say, calls the controller.
         {"a kind with the settings open",
-         tap(education),
+         [this] { main->OnBtnClickPlayEducation(); },
          {"Event-OnBtnClickPlayEducation", "PlayGame-Education"},
          {"Selection"}},
     };
@@ -192,7 +199,7 @@ TEST_F(MainScreenTest, TheEffectsAreSilentOnThePlayMenuAndAudibleBackOnlyWhenThe
     Click(playBack);
     EXPECT_FALSE(SoundManager::SoundMute());
 
-    Click(options);
+    Click(selectionOptions);
     Click(soundButton->buttonSound);  // sounds off: disabled and muted
     Click(settingsClose);
     Click(&EntryButton(*Entries(selectionGrid)[1]));
@@ -213,7 +220,7 @@ TEST_F(MainScreenTest, TheKitHidingTheAppStopsGameTime) {
     AnalyticsKit::NotifyGameShown(true);
     EXPECT_EQ(engine::Time::Scale(), 1);
     world.Advance(2.1);
-    EXPECT_EQ(VisibleScreens(), Screens{"Main"});
+    EXPECT_EQ(VisibleScreens(), Screens{"MainMenu"});
 }
 
 }  // namespace

@@ -132,12 +132,10 @@ TEST_F(SelectionMenuTest, FavouritesListEveryKindInTheOrderTheyWereMarked) {
                   UISelectionMenu::TintOf(expected[i].kind));
     }
     for (std::size_t i = 0; i < 3; ++i) {
-        Click(favorite);
         Click(&EntryButton(*Entries(selectionGrid)[i]));
         EXPECT_EQ(Events().back(), expected[i].event);
         EXPECT_EQ(fav->gameType, expected[i].kind);
-        Click(playBack);
-        Click(selectionBack);
+        Click(playBack);  // back to the favourites
     }
 }
 

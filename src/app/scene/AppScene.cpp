@@ -178,22 +178,23 @@ void BuildAppScene(engine::Scene& scene) {
     hint.hint = At(selectionObject, "List/LabelEmpty");
     Bind(ButtonAt(selectionObject, "Header/ButtonBack"),
          on(&UIMainScreen::OnBtnClickBackToMainMenu));
+    Bind(ButtonAt(selectionObject, "Header/ButtonOptions"), on(&UIMainScreen::OnBtnClickOptions));
 
     // Play.
     SceneObject& playObject = At(*ui, "Play");
     auto& play = playObject.AddComponent<UIPlayMenu>();
     auto& player = playObject.AddComponent<MusicPlayer>();
     player.titleLabel = KeyedLabel(playObject, "Header/Title");
-    player.textUiScrollView = On<toolkit::ScrollView>(playObject, "TextView");
+    player.textUiScrollView = On<toolkit::ScrollView>(playObject, "TextView/View");
     player.timeLabel = On<toolkit::Label>(playObject, "Player/TimeLabel");
     player.musicSlider = On<toolkit::Slider>(playObject, "Player/Slider");
     player.musicSliderState = At(playObject, "Player/Slider").AddComponent<ObjectState>();
     player.playButtonIcon = ButtonAt(playObject, "Player/ButtonPlay");
     player.textViewWidget = At(playObject, "TextView");
     player.playNextViewWidget = At(playObject, "NextView");
-    player.playNextScrollView = On<toolkit::ScrollView>(playObject, "NextView");
-    player.playNextGrid = On<toolkit::Grid>(playObject, "NextView/Grid");
-    if (toolkit::Label* text = KeyedLabel(playObject, "TextView/Text")) {
+    player.playNextScrollView = On<toolkit::ScrollView>(playObject, "NextView/View");
+    player.playNextGrid = On<toolkit::Grid>(playObject, "NextView/View/Grid");
+    if (toolkit::Label* text = KeyedLabel(playObject, "TextView/View/Text")) {
         text->SetHitTarget(true);  // a tap on a sentence moves the track there
         auto& readAlong = text->Owner().AddComponent<ReadAlong>();
         readAlong.textLabel = text;
@@ -207,6 +208,7 @@ void BuildAppScene(engine::Scene& scene) {
     Bind(ButtonAt(playObject, "Player/ButtonPlay"), on(&UIMainScreen::OnBtnClickPlayMusic));
     Bind(ButtonAt(playObject, "Header/ButtonBack"),
          on(&UIMainScreen::OnBtnClickBackToSelectionMenu));
+    Bind(ButtonAt(playObject, "Player/ButtonOptions"), on(&UIMainScreen::OnBtnClickOptions));
     auto& fav = At(playObject, "Header/ButtonFavorite").AddComponent<UIFavButton>();
     fav.buttonFaw = ButtonAt(playObject, "Header/ButtonFavorite");
     // The next-games control shows the list in place of the text, and back again.
