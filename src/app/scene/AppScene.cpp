@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "app/ClickPlayer.h"
 #include "app/EmptyListHint.h"
@@ -143,16 +144,26 @@ void BuildAppScene(engine::Scene& scene) {
 
     // Main menu.
     SceneObject& menu = At(*ui, "MainMenu");
-    Bind(ButtonAt(menu, "Cards/ButtonGumption"), on(&UIMainScreen::OnBtnClickPlayGumption));
-    Bind(ButtonAt(menu, "Cards/ButtonImagination"), on(&UIMainScreen::OnBtnClickPlayImagination));
-    Bind(ButtonAt(menu, "Cards/ButtonEducation"), on(&UIMainScreen::OnBtnClickPlayEducation));
-    Bind(ButtonAt(menu, "Cards/ButtonFavorite"), on(&UIMainScreen::OnBtnClickPlayFavorite));
+    // Each kind card clicks under its own name; the click comes first, since the card's
+    // handler hides the menu it is on.
+    const std::pair<const char*, void (UIMainScreen::*)()> cards[] = {
+        {"Cards/ButtonGumption", &UIMainScreen::OnBtnClickPlayGumption},
+        {"Cards/ButtonImagination", &UIMainScreen::OnBtnClickPlayImagination},
+        {"Cards/ButtonEducation", &UIMainScreen::OnBtnClickPlayEducation},
+        {"Cards/ButtonFavorite", &UIMainScreen::OnBtnClickPlayFavorite},
+    };
+    for (const auto& [path, handler] : cards) {
+        auto& clicker = At(menu, path).AddComponent<ClickPlayer>();
+        clicker.clip = click;
+        Bind(ButtonAt(menu, path), [clicker = Ref<ClickPlayer>(clicker), open = on(handler)] {
+            if (clicker) {
+                clicker->Play();
+            }
+            open();
+        });
+    }
     Bind(ButtonAt(menu, "Footer/ButtonOptions"), on(&UIMainScreen::OnBtnClickOptions));
     Bind(ButtonAt(menu, "Footer/ButtonCredits"), on(&UIMainScreen::OnBtnClickCredits));
-    for (const char* path : {"Cards/ButtonGumption/Frame", "Cards/ButtonImagination/Frame",
-                             "Cards/ButtonEducation/Frame", "Cards/ButtonFavorite/Frame"}) {
-        At(menu, path).AddComponent<ClickPlayer>().clip = click;
-    }
 
     // Selection.
     SceneObject& selectionObject = At(*ui, "Selection");
@@ -211,6 +222,7 @@ void BuildAppScene(engine::Scene& scene) {
     Bind(ButtonAt(playObject, "Player/ButtonOptions"), on(&UIMainScreen::OnBtnClickOptions));
     auto& fav = At(playObject, "Header/ButtonFavorite").AddComponent<UIFavButton>();
     fav.buttonFaw = ButtonAt(playObject, "Header/ButtonFavorite");
+    play.favButton = fav;
     // The next-games control shows the list in place of the text, and back again.
     const Ref<SceneObject> textView = At(playObject, "TextView");
     const Ref<SceneObject> nextView = At(playObject, "NextView");
