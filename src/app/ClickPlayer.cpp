@@ -4,7 +4,11 @@
 #include "audio/SoundManager.h"
 #include "engine/core/SceneObject.h"
 
-void ClickPlayer::OnClick() {
+void ClickPlayer::Play() {
     UIMainScreen::LogEvent("Click-" + Owner().Name());
     SoundManager::PlayClip(clip);
+}
+
+void ClickPlayer::OnClick() {
+    Play();
 }

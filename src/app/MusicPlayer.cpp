@@ -137,20 +137,28 @@ void MusicPlayer::Play() {
 }
 
 void MusicPlayer::PlayNext(int index) {
-    if (musicSlider) {
-        musicSlider->SetValueWithoutNotify(0);
-    }
-    SoundManager::SetMusicTime(0);
     const auto list = Config::ListByType(Session::selectedGameType);
     if (list->empty()) {
+        if (musicSlider) {
+            musicSlider->SetValueWithoutNotify(0);
+        }
+        SoundManager::SetMusicTime(0);
         engine::Log::Warning("MusicPlayer: the selected kind has no games to play next", Name());
         return;
     }
     if (index < 0 || index >= static_cast<int>(list->size())) {
         index = 0;
     }
+    PlayGame(index, (*list)[static_cast<std::size_t>(index)]);
+}
+
+void MusicPlayer::PlayGame(int index, DataRecodPtr game) {
+    if (musicSlider) {
+        musicSlider->SetValueWithoutNotify(0);
+    }
+    SoundManager::SetMusicTime(0);
     currentIndex = index;
-    SetData(GameType::None, index, (*list)[static_cast<std::size_t>(index)], false);
+    SetData(GameType::None, index, std::move(game), false);
     Play();
 }
 

@@ -65,6 +65,8 @@ public:
     // Loads the game at `index` of the selected kind's list (the first one past its end) and
     // plays it.
     void PlayNext(int index);
+    // Loads `game`, at `index` of the list it was picked from, and plays it from its start.
+    void PlayGame(int index, DataRecodPtr game);
     void Stop();
     // The track ended by itself.
     void OnStop();

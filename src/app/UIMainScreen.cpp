@@ -16,6 +16,7 @@
 #include "engine/analytics/AnalyticsKit.h"
 #include "engine/time/Time.h"
 #include "localization/CustomLocalization.h"
+#include "localization/LanguageUtils.h"
 #include "toolkit/Label.h"
 #include "toolkit/LocalizationTable.h"
 
@@ -45,6 +46,8 @@ void UIMainScreen::Awake() {
         menuStart->SetActive(true);
     }
     FavoriteCount();
+    // The count is worded in the interface language, which the settings change over the menu.
+    onLanguageChanged_ = Session::onSettingsLanguageChanged().Connect([this] { FavoriteCount(); });
     if (engine::AnalyticsKit::IsInitialized()) {
         engine::AnalyticsKit::ActivateApp();
     } else {
@@ -68,6 +71,7 @@ void UIMainScreen::Start() {
 }
 
 void UIMainScreen::OnDestroyed() {
+    onLanguageChanged_.Disconnect();
     if (instance.Get() == this) {
         instance.Reset();
     }
@@ -226,7 +230,7 @@ void UIMainScreen::ShowMainMenu() {
 }
 
 std::string UIMainScreen::GamesCountText(int count) {
-    return count == 1 ? "1 game" : std::to_string(count) + " games";
+    return LanguageUtils::GetUnits(count, "Games", "{0} {1}");
 }
 
 void UIMainScreen::FavoriteCount() {

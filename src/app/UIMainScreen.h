@@ -11,6 +11,7 @@
 #include "catalogue/DataRecod.h"
 #include "catalogue/GameType.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 
@@ -70,7 +71,8 @@ public:
     void DisableAllScreens();
     void ShowMainMenu();
     void FavoriteCount();
-    // "1 game", "{0} games" otherwise.
+    // The number with the word for games in the interface language, in the form the number
+    // takes ("1 game", "3 games"; "21 игра", "22 игры", "25 игр"; "21 spēle", "11 spēles").
     static std::string GamesCountText(int count);
 
     // Writes the event to the log and reports it to the analytics kit.
@@ -86,4 +88,6 @@ public:
 
 private:
     static void UnmuteEffectsIfEnabled();
+
+    engine::ScopedConnection onLanguageChanged_;
 };

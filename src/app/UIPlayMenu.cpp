@@ -3,12 +3,28 @@
 #include "app/MusicPlayer.h"
 #include "app/SelectableSongItem.h"
 #include "app/Session.h"
+#include "app/UIFavButton.h"
 #include "audio/SoundManager.h"
 #include "catalogue/Config.h"
+#include "catalogue/FavManager.h"
 #include "engine/core/ObjectTemplate.h"
 #include "toolkit/Button.h"
 #include "toolkit/Grid.h"
 #include "toolkit/ScrollView.h"
+
+void UIPlayMenu::Awake() {
+    // The entries show each track's length and leave out games without a track: both change
+    // with the language.
+    onLanguageChanged_ = Session::onSettingsLanguageChanged().Connect([this] {
+        if (Owner().ActiveSelf()) {
+            SetData(Session::selectedGameType);
+        }
+    });
+}
+
+void UIPlayMenu::OnDestroyed() {
+    onLanguageChanged_.Disconnect();
+}
 
 void UIPlayMenu::Show(bool show) {
     Owner().SetActive(show);
@@ -36,14 +52,25 @@ void UIPlayMenu::SetData(GameType gameType) {
 }
 
 void UIPlayMenu::FillView(GameType gameType) {
+    if (gameType != GameType::Favorite) {
+        AddEntries(gameType, *Config::ListByType(gameType));
+        return;
+    }
+    // A copy: marking or unmarking the game on screen leaves the list it came from as it was.
+    const FavManager::FavDict favourites = FavManager::GetFavDict();
+    for (const auto& [kind, games] : favourites) {
+        AddEntries(kind, games);
+    }
+}
+
+void UIPlayMenu::AddEntries(GameType kind, const DataRecodList& games) {
     if (!uiGrid || !selectionMenuItem) {
         return;
     }
-    // For Favorite the catalogue has no list, so the next-games list stays empty.
-    const auto list = Config::ListByType(gameType);
-    for (int i = 0; i < static_cast<int>(list->size()); ++i) {
-        const DataRecodPtr& game = (*list)[static_cast<std::size_t>(i)];
-        if (!SoundManager::LoadAudioClipFromResources(SelectableSongItem::ClipPath(*game))) {
+    for (int i = 0; i < static_cast<int>(games.size()); ++i) {
+        const DataRecodPtr& game = games[static_cast<std::size_t>(i)];
+        if (!game ||
+            !SoundManager::LoadAudioClipFromResources(SelectableSongItem::ClipPath(*game))) {
             continue;
         }
         engine::SceneObject* entry = engine::Clone(*selectionMenuItem, &uiGrid->Owner());
@@ -52,9 +79,12 @@ void UIPlayMenu::FillView(GameType gameType) {
         }
         entry->SetActive(true);
         if (auto* button = entry->GetComponentInChildren<toolkit::Button>(true)) {
-            button->SetOnClick([player = musicPlayer, i] {
+            button->SetOnClick([player = musicPlayer, fav = favButton, kind, i, game] {
+                if (fav) {
+                    fav->SetData(kind, game);
+                }
                 if (player) {
-                    player->PlayNext(i);
+                    player->PlayGame(i, game);
                 }
             });
         }

@@ -1,9 +1,12 @@
 // UIPlayMenu: the screen of one game: its track player, its text, and the next-games list of
-// the selected kind, whose entries start their game at once.
+// the list the game came from (the selected kind's games, or the favourites), whose entries
+// start their game at once.
 #pragma once
 
+#include "catalogue/DataRecod.h"
 #include "catalogue/GameType.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 
@@ -12,6 +15,7 @@ class Grid;
 class ScrollView;
 }  // namespace toolkit
 class MusicPlayer;
+class UIFavButton;
 
 class UIPlayMenu : public engine::Component {
 public:
@@ -21,10 +25,22 @@ public:
     engine::Ref<toolkit::Grid> uiGrid;
     engine::Ref<toolkit::ScrollView> uiScrollView;
     engine::Ref<MusicPlayer> musicPlayer;
+    // The favourite switch: it follows the game a next-games entry starts.
+    engine::Ref<UIFavButton> favButton;
 
     // Shown, the next-games list is rebuilt and the effects channel falls silent while the
     // track is the thing to hear.
     void Show(bool show);
     void SetData(GameType gameType);
+    // The kind's games; for Favorite the favourites of every kind, in the order the
+    // favourites list shows them.
     void FillView(GameType gameType);
+
+    void Awake() override;
+    void OnDestroyed() override;
+
+private:
+    void AddEntries(GameType kind, const DataRecodList& games);
+
+    engine::ScopedConnection onLanguageChanged_;
 };

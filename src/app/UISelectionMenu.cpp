@@ -4,6 +4,7 @@
 
 #include "app/LabelKey.h"
 #include "app/SelectableSongItem.h"
+#include "app/Session.h"
 #include "app/UIMainScreen.h"
 #include "audio/SoundManager.h"
 #include "catalogue/Config.h"
@@ -23,10 +24,6 @@ namespace {
 
 const engine::StaticReset kReset(engine::ResetLayer::App, "UISelectionMenu",
                                  [] { UISelectionMenu::instance.Reset(); });
-
-std::string CountText(std::size_t count) {
-    return std::to_string(count) + " games";
-}
 
 }  // namespace
 
@@ -63,9 +60,17 @@ void UISelectionMenu::Awake() {
     if (_selectionMenuItem) {
         _selectionMenuItem->SetActive(false);
     }
+    // The count is worded in the language, the entries show each track's length and leave out
+    // games without a track: all of it changes with the language.
+    onLanguageChanged_ = Session::onSettingsLanguageChanged().Connect([this] {
+        if (Owner().ActiveSelf() && shownType_ != GameType::None) {
+            SetData(shownType_);
+        }
+    });
 }
 
 void UISelectionMenu::OnDestroyed() {
+    onLanguageChanged_.Disconnect();
     if (instance.Get() == this) {
         instance.Reset();
     }
@@ -83,6 +88,7 @@ void UISelectionMenu::Show(bool show, GameType gameType) {
 }
 
 void UISelectionMenu::SetData(GameType gameType) {
+    shownType_ = gameType;
     if (!_uiGrid) {
         engine::Log::Warning("UISelectionMenu: no grid for the list", Name());
         return;
@@ -120,7 +126,8 @@ void UISelectionMenu::FillView(GameType gameType) {
         }
     }
     if (_selectionMenuSelectGameCountLabel) {
-        _selectionMenuSelectGameCountLabel->SetText(CountText(count));
+        _selectionMenuSelectGameCountLabel->SetText(
+            UIMainScreen::GamesCountText(static_cast<int>(count)));
     }
 }
 

@@ -1,6 +1,7 @@
-// UISelectionMenu: the list of one kind's games, rebuilt each time it is shown: the kind's
-// icon and title, the number of games, and one entry per game with a track in the current
-// language. For Favorite the list is the user's favourites of every kind.
+// UISelectionMenu: the list of one kind's games, rebuilt each time it is shown and when the
+// user changes the language over it: the kind's icon and title, the number of games, and one
+// entry per game with a track in the current language. For Favorite the list is the user's
+// favourites of every kind.
 #pragma once
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "catalogue/GameType.h"
 #include "engine/Math.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 
@@ -49,4 +51,9 @@ public:
 
     void Awake() override;
     void OnDestroyed() override;
+
+private:
+    // The kind the list shows.
+    GameType shownType_ = GameType::None;
+    engine::ScopedConnection onLanguageChanged_;
 };

@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/store/PreferenceStore.h"
+#include "toolkit/SoundVolume.h"
 
 namespace {
 
@@ -188,12 +189,14 @@ bool SoundManager::IsSoundPlaying() {
 }
 
 void SoundManager::PlayClip(std::shared_ptr<engine::AudioClip> clip) {
-    // The click sounds follow the music channel's switch, as the app always has.
-    if (!clip || !MusicEnabled()) {
+    // The click sounds follow the music channel's switch, as the app always has, and the
+    // interface's own sound volume.
+    const float volume = toolkit::SoundVolume::Get();
+    if (!clip || !MusicEnabled() || volume <= 0) {
         return;
     }
     if (auto* sound = Sound(); sound && sound->Enabled()) {
-        sound->PlayOneShot(std::move(clip));
+        sound->PlayOneShot(std::move(clip), volume);
     }
 }
 

@@ -50,6 +50,8 @@ public:
     static void PlaySound();
     static void StopSound();
     static bool IsSoundPlaying();
+    // Plays `clip` once on the effects channel at the interface's sound volume (the toolkit's
+    // SoundVolume); nothing while the music channel is disabled or the volume is 0.
     static void PlayClip(std::shared_ptr<engine::AudioClip> clip);
 
     static bool SoundsEnabled();

@@ -147,7 +147,7 @@ TEST(BinaryTest, AFirstAndASecondStartThroughTheScreens) {
     bool count = false;
     for (const auto& label : second["labels"]) {
         count |=
-            label["path"] == "UI/MainMenu/Cards/ButtonFavorite/Count" && label["text"] == "1 game";
+            label["path"] == "UI/MainMenu/Cards/ButtonFavorite/Count" && label["text"] == "1 игра";
     }
     EXPECT_TRUE(count) << "the main menu counts the favourite";
 }

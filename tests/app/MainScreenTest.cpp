@@ -47,7 +47,7 @@ TEST_F(MainScreenTest, StartsTheAppBeforeTheFirstFrameAndOpensTheMainMenuAfterTw
     EXPECT_EQ(VisibleScreens(), Screens{"Start"});
     EXPECT_TRUE(Events().empty());
     world.Advance(0.3);
-    EXPECT_EQ(VisibleScreens(), Screens{"Main"});
+    EXPECT_EQ(VisibleScreens(), Screens{"MainMenu"});
     EXPECT_EQ(Events(), (Names{"Event-OnBtnClickToWelcomeMenu", "Event-OnBtnClickToMainMenu"}));
     EXPECT_TRUE(main->startScreenPassed);
     EXPECT_TRUE(world.Log().Has("Logging event: Event-OnBtnClickToMainMenu"));
@@ -56,8 +56,8 @@ TEST_F(MainScreenTest, StartsTheAppBeforeTheFirstFrameAndOpensTheMainMenuAfterTw
 TEST_F(MainScreenTest, LeavingTheStartScreenEarlyLeavesTheTimedCallOnlyItsEvent) {
     Build();
     world.Advance(1.0);
-    Click(start->Find("Skip")->GetComponent<toolkit::Button>());
-    EXPECT_EQ(VisibleScreens(), Screens{"Main"});
+    Click(startSkip);
+    EXPECT_EQ(VisibleScreens(), Screens{"MainMenu"});
     Click(creditsButton);
     world.Advance(1.5);  // the timed call comes now and changes nothing
     EXPECT_EQ(VisibleScreens(), Screens{"Credits"});
@@ -74,17 +74,17 @@ TEST(MainScreenStartTest, ChoosesTheInterfaceLanguageAndCountsTheStoredFavourite
         const char* count;
     };
     const Case cases[] = {
-        {nullptr, engine::SystemLanguage::German, "", "Latvian", "0 games"},
+        {nullptr, engine::SystemLanguage::German, "", "Latvian", "0 spēles"},
         {"Russian", engine::SystemLanguage::English, "Education#WhereHeLives#", "Russian",
-         "1 game"},
+         "1 игра"},
         {"French", engine::SystemLanguage::Russian,
          "Imagination#WhatIf#GameQuestions#:Gumption#TheSilentGame#HowMuchWas#:Education#"
          "RiddleWords#",
-         "Russian", "5 games"},
+         "Russian", "5 игр"},
         // Stored favourites the app never writes: start-up goes on with what reads.
         {nullptr, engine::SystemLanguage::English, "Nonsense#WhatIf#:Gumption#NoSuchGame#",
          "English", "0 games"},
-        {nullptr, engine::SystemLanguage::Latvian, "###::#", "Latvian", "0 games"},
+        {nullptr, engine::SystemLanguage::Latvian, "###::#", "Latvian", "0 spēles"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.favDict);
@@ -104,6 +104,34 @@ TEST(MainScreenStartTest, ChoosesTheInterfaceLanguageAndCountsTheStoredFavourite
         EXPECT_EQ(engine::PreferenceStore::GetString("Language"), c.language);
         EXPECT_EQ(label.Text(), c.count);
         caseWorld.Advance(2.5);
+    }
+}
+
+TEST(GamesCountTextTest, TheCountTakesTheFormItsNumberTakesInEachLanguage) {
+    testing_support::HeadlessWorld world;
+    struct Case {
+        int count;
+        const char* english;
+        const char* latvian;
+        const char* russian;
+    };
+    const Case cases[] = {
+        {0, "0 games", "0 spēles", "0 игр"},         {1, "1 game", "1 spēle", "1 игра"},
+        {2, "2 games", "2 spēles", "2 игры"},        {4, "4 games", "4 spēles", "4 игры"},
+        {5, "5 games", "5 spēles", "5 игр"},         {11, "11 games", "11 spēles", "11 игр"},
+        {12, "12 games", "12 spēles", "12 игр"},     {14, "14 games", "14 spēles", "14 игр"},
+        {21, "21 games", "21 spēle", "21 игра"},     {22, "22 games", "22 spēles", "22 игры"},
+        {25, "25 games", "25 spēles", "25 игр"},     {38, "38 games", "38 spēles", "38 игр"},
+        {101, "101 games", "101 spēle", "101 игра"}, {111, "111 games", "111 spēles", "111 игр"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        for (const auto& [language, text] :
+             {std::pair{"English", c.english}, std::pair{"Latvian", c.latvian},
+              std::pair{"Russian", c.russian}}) {
+            toolkit::LocalizationTable::SetLanguage(language);
+            EXPECT_EQ(UIMainScreen::GamesCountText(c.count), text) << language;
+        }
     }
 }
 
@@ -127,7 +155,7 @@ TEST_F(MainScreenTest, EveryNavigationReportsItsEventsAndShowsItsScreen) {
     const Step steps[] = {
         {"Gumption",
          tap(gumption),
-         {"Event-OnBtnClickPlayGumption", "PlayGame-Gumption"},
+         {"Click-ButtonGumption", "Event-OnBtnClickPlayGumption", "PlayGame-Gumption"},
          {"Selection"}},
         {"fourth entry", entry(3), {"Event-OnBtnClickPlayMenu", "PlayMenu-Gumption-3"}, {"Play"}},
         {"play",
@@ -136,31 +164,38 @@ TEST_F(MainScreenTest, EveryNavigationReportsItsEventsAndShowsItsScreen) {
          {"Play"}},
         {"back to the list", tap(playBack), {"Event-OnBtnClickBackToSelectionMenu"}, {"Selection"}},
         {"options over the list",
-         tap(options),
+         tap(selectionOptions),
          {"Event-OnBtnClickOptions"},
          {"Selection", "Settings"}},
         {"close the settings", tap(settingsClose), {}, {"Selection"}},
-        {"back to the menu", tap(selectionBack), {"Event-OnBtnClickBackToMainMenu"}, {"Main"}},
+        {"back to the menu", tap(selectionBack), {"Event-OnBtnClickBackToMainMenu"}, {"MainMenu"}},
         {"Imagination",
          tap(imagination),
-         {"Event-OnBtnClickPlayImagination", "PlayGame-Imagination"},
+         {"Click-ButtonImagination", "Event-OnBtnClickPlayImagination", "PlayGame-Imagination"},
          {"Selection"}},
-        {"back", tap(selectionBack), {"Event-OnBtnClickBackToMainMenu"}, {"Main"}},
+        {"back", tap(selectionBack), {"Event-OnBtnClickBackToMainMenu"}, {"MainMenu"}},
         {"Education",
          tap(education),
-         {"Event-OnBtnClickPlayEducation", "PlayGame-Education"},
+         {"Click-ButtonEducation", "Event-OnBtnClickPlayEducation", "PlayGame-Education"},
          {"Selection"}},
-        {"back", tap(selectionBack), {"Event-OnBtnClickBackToMainMenu"}, {"Main"}},
+        {"back", tap(selectionBack), {"Event-OnBtnClickBackToMainMenu"}, {"MainMenu"}},
         {"Favourites",
          tap(favorite),
-         {"Event-OnBtnClickPlayFavorite", "PlayGame-Favorite"},
+         {"Click-ButtonFavorite", "Event-OnBtnClickPlayFavorite", "PlayGame-Favorite"},
          {"Selection"}},
-        {"back", tap(selectionBack), {"Event-OnBtnClickBackToMainMenu"}, {"Main"}},
+        {"back", tap(selectionBack), {"Event-OnBtnClickBackToMainMenu"}, {"MainMenu"}},
         {"credits", tap(creditsButton), {"Event-OnBtnClickCredits"}, {"Credits"}},
-        {"back from credits", tap(creditsBack), {"Event-OnBtnClickBackFromCreditsMenu"}, {"Main"}},
-        {"options over the menu", tap(options), {"Event-OnBtnClickOptions"}, {"Main", "Settings"}},
+        {"back from credits",
+         tap(creditsBack),
+         {"Event-OnBtnClickBackFromCreditsMenu"},
+         {"MainMenu"}},
+        {"options over the menu",
+         tap(options),
+         {"Event-OnBtnClickOptions"},
+         {"MainMenu", "Settings"}},
+        // The settings' cover keeps taps off the menu below: a key, say, calls the controller.
         {"a kind with the settings open",
-         tap(education),
+         [this] { main->OnBtnClickPlayEducation(); },
          {"Event-OnBtnClickPlayEducation", "PlayGame-Education"},
          {"Selection"}},
     };
@@ -192,7 +227,7 @@ TEST_F(MainScreenTest, TheEffectsAreSilentOnThePlayMenuAndAudibleBackOnlyWhenThe
     Click(playBack);
     EXPECT_FALSE(SoundManager::SoundMute());
 
-    Click(options);
+    Click(selectionOptions);
     Click(soundButton->buttonSound);  // sounds off: disabled and muted
     Click(settingsClose);
     Click(&EntryButton(*Entries(selectionGrid)[1]));
@@ -213,7 +248,7 @@ TEST_F(MainScreenTest, TheKitHidingTheAppStopsGameTime) {
     AnalyticsKit::NotifyGameShown(true);
     EXPECT_EQ(engine::Time::Scale(), 1);
     world.Advance(2.1);
-    EXPECT_EQ(VisibleScreens(), Screens{"Main"});
+    EXPECT_EQ(VisibleScreens(), Screens{"MainMenu"});
 }
 
 }  // namespace

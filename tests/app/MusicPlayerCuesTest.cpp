@@ -54,18 +54,18 @@ protected:
         ADD_FAILURE() << "no glyph for sentence " << index;
         return {};
     }
-    // Whether the first glyph of the current sentence lies inside the text's window.
-    bool CurrentSentenceInSight() {
+    // Whether the first glyph of the current sentence is on the screen inside `frame`, the
+    // text's window as the screen put it.
+    bool CurrentSentenceInSight(const ScreenRect& frame) {
         const auto range = readAlong->CurrentSentenceRange();
-        const auto window = textView->GetPanel()->FinalClipRegion();
         for (const auto& glyph : text->Glyphs()) {
             if (glyph.index >= range.begin) {
-                const float y = textView->GetTransform()
-                                    .InverseTransformPoint(text->GetTransform().TransformPoint(
-                                        {glyph.quad.position[1].x, glyph.quad.position[1].y, 0}))
-                                    .y;
-                return y <= window.centerY + window.height / 2 &&
-                       y >= window.centerY - window.height / 2;
+                const auto& q = glyph.quad.position;
+                const engine::Vector2 top = toolkit::Root::All().front()->WorldToScreen(
+                    text->GetTransform().TransformPoint({q[1].x, q[1].y, 0}));
+                const engine::Vector2 bottom = toolkit::Root::All().front()->WorldToScreen(
+                    text->GetTransform().TransformPoint({q[0].x, q[0].y, 0}));
+                return frame.Contains(top.x, top.y) && frame.Contains(bottom.x, bottom.y);
             }
         }
         return false;
@@ -74,6 +74,7 @@ protected:
 
 TEST_F(MusicPlayerCuesTest, TheSpokenSentenceIsLitAndKeptInSightAsTheTrackPlays) {
     OpenWhatIf();
+    const ScreenRect frame = ClipOf(*textView);
     const auto cues = FileCues();
     ASSERT_GE(cues.size(), 12u);
     ASSERT_EQ(readAlong->Cues().size(), cues.size());
@@ -87,7 +88,7 @@ TEST_F(MusicPlayerCuesTest, TheSpokenSentenceIsLitAndKeptInSightAsTheTrackPlays)
         EXPECT_EQ(readAlong->CurrentSentence(), index);
         EXPECT_EQ(toolkit::StripMarkup(text->Text()), Plain()) << "only markup was added";
         EXPECT_NE(text->Text().find("[ffd75e]" + SentenceText(index) + "[-]"), std::string::npos);
-        EXPECT_TRUE(CurrentSentenceInSight());
+        EXPECT_TRUE(CurrentSentenceInSight(frame));
     }
     EXPECT_GT(textView->DragAmount().y, 0.5f) << "the last sentences lie far down the text";
 

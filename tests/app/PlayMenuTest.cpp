@@ -7,6 +7,7 @@
 #include "app/Session.h"
 #include "catalogue/Config.h"
 #include "catalogue/FavManager.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/platform/Platform.h"
 #include "engine/store/PreferenceStore.h"
 #include "toolkit/LocalizationTable.h"
@@ -80,7 +81,7 @@ TEST_F(PlayMenuTest, PlaysPausesSeeksAndEndsWithTheReplayLook) {
     EXPECT_EQ(Position(), 0);
 }
 
-TEST_F(PlayMenuTest, TheNextGamesListStartsItsGameAtOnceAndLeavesTheFavouriteSwitchAlone) {
+TEST_F(PlayMenuTest, TheNextGamesListStartsItsGameAtOnceAndTheFavouriteSwitchFollowsIt) {
     OpenWhatIf();
     const auto list = Config::ListByType(GameType::Imagination);
     auto entries = Entries(nextGrid);
@@ -93,15 +94,22 @@ TEST_F(PlayMenuTest, TheNextGamesListStartsItsGameAtOnceAndLeavesTheFavouriteSwi
     }
     EXPECT_EQ(EntryItem(*entries[4]).Data(), (*list)[4]);
 
-    nextViewWidget->SetActive(true);  // the scene's control shows the list instead of the text
-    textViewWidget->SetActive(false);
+    Click(nextGamesButton);  // the list in place of the text
+    EXPECT_TRUE(nextViewWidget->ActiveSelf());
+    EXPECT_FALSE(textViewWidget->ActiveSelf());
     Click(&EntryButton(*entries[4]));
     EXPECT_EQ(player->LoadedGame(), (*list)[4]);
     EXPECT_TRUE(SoundManager::IsMusicPlaying());
     EXPECT_EQ(Events().back(), "PlayMusic-" + (*list)[4]->TrackId());
     EXPECT_TRUE(textViewWidget->ActiveSelf());
     EXPECT_FALSE(nextViewWidget->ActiveSelf());
-    EXPECT_EQ(fav->dataRecod, (*list)[8]) << "still the game opened from the list";
+
+    // The switch acts on the game on screen, not on the one the menu was opened with.
+    EXPECT_EQ(fav->dataRecod, (*list)[4]);
+    EXPECT_EQ(fav->gameType, GameType::Imagination);
+    Click(favButton);
+    EXPECT_EQ(favButton->NormalSprite(), UIFavButton::FAV_ON_ICON);
+    EXPECT_EQ(engine::PreferenceStore::GetString("FavDict"), "Imagination#" + (*list)[4]->Id + "#");
 
     player->PlayNext(99);
     EXPECT_EQ(player->LoadedGame(), list->front());
@@ -112,15 +120,39 @@ TEST_F(PlayMenuTest, TheNextGamesListStartsItsGameAtOnceAndLeavesTheFavouriteSwi
     EXPECT_FALSE(player->playNextGridRequiredReposite);
 }
 
-TEST_F(PlayMenuTest, FavouritesHaveNoNextGames) {
+// Opened from the favourites, the next games are the favourites, each with its own kind.
+TEST_F(PlayMenuTest, TheNextGamesOfAFavouriteAreTheFavourites) {
     Build();
     ToMainMenu();
-    FavManager::Add(GameType::Education, (*Config::ListByType(GameType::Education))[3]);
+    const auto education = Config::ListByType(GameType::Education);
+    const auto imagination = Config::ListByType(GameType::Imagination);
+    FavManager::Add(GameType::Education, (*education)[3]);
+    FavManager::Add(GameType::Imagination, (*imagination)[8]);  // WhatIf
+    FavManager::Add(GameType::Education, (*education)[5]);
     OpenGame(GameType::Favorite, 0);
     EXPECT_EQ(player->trackId, "config.TrackId_TheWordOnTheSpecialCharacter");
-    EXPECT_TRUE(Entries(nextGrid).empty());
-    player->PlayNext(0);  // nothing to play next: the loaded game stays
-    EXPECT_EQ(player->trackId, "config.TrackId_TheWordOnTheSpecialCharacter");
+    auto entries = Entries(nextGrid);
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(EntryItem(*entries[0]).Data(), (*education)[3]);
+    EXPECT_EQ(EntryItem(*entries[1]).Data(), (*education)[5]) << "kind by kind, as listed";
+    EXPECT_EQ(EntryItem(*entries[2]).Data(), (*imagination)[8]);
+
+    Click(nextGamesButton);
+    Click(&EntryButton(*entries[2]));
+    EXPECT_EQ(player->LoadedGame(), (*imagination)[8]);
+    EXPECT_TRUE(SoundManager::IsMusicPlaying());
+    EXPECT_EQ(fav->gameType, GameType::Imagination);
+    EXPECT_EQ(favButton->NormalSprite(), UIFavButton::FAV_ON_ICON);
+    Click(favButton);  // unmarks WhatIf itself
+    EXPECT_FALSE(FavManager::Containts(GameType::Imagination, (*imagination)[8]));
+    EXPECT_TRUE(FavManager::Containts(GameType::Education, (*education)[3]));
+    EXPECT_EQ(Entries(nextGrid).size(), 3u) << "the list the game came from stays";
+
+    player->PlayNext(0);  // the favourites are no catalogue list: the loaded game stays
+    EXPECT_EQ(player->LoadedGame(), (*imagination)[8]);
+
+    Click(playBack);
+    EXPECT_EQ(Entries(selectionGrid).size(), 2u);
 }
 
 TEST_F(PlayMenuTest, TheFavouriteSwitchMarksAndUnmarksTheGameInTheStore) {
@@ -165,12 +197,15 @@ TEST_P(LanguageChangeTest, StopsAndReloadsTheLoadedGameInTheNewLanguage) {
     world.Advance(10);
     textView->SetDragAmount(0, 1);
     if (c.nextGamesShown) {
-        textViewWidget->SetActive(false);
-        nextViewWidget->SetActive(true);
+        Click(nextGamesButton);
     }
     const std::string englishTitle = title->Text();
+    const std::size_t nextGames = Entries(nextGrid).size();
 
-    Click(options);
+    // The settings open over the playing game.
+    Click(playOptions);
+    EXPECT_EQ(VisibleScreens(), (std::vector<std::string>{"Play", "Settings"}));
+    EXPECT_TRUE(SoundManager::IsMusicPlaying());
     Click(languageRU);
     EXPECT_EQ(LocalizationTable::Language(), "Russian");
     EXPECT_FALSE(SoundManager::IsMusicPlaying());
@@ -188,6 +223,15 @@ TEST_P(LanguageChangeTest, StopsAndReloadsTheLoadedGameInTheNewLanguage) {
     EXPECT_EQ(player->requiredRestTextViewPosition, c.nextGamesShown);
     if (!c.nextGamesShown) {
         EXPECT_EQ(textView->DragAmount().y, 0);
+    }
+    // The next games show the Russian tracks' lengths.
+    const auto entries = Entries(nextGrid);
+    ASSERT_EQ(entries.size(), nextGames);
+    for (engine::SceneObject* entry : entries) {
+        const auto clip = engine::AudioClip::Load("Russian/" + EntryItem(*entry).Data()->Id);
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(EntryItem(*entry).labelTime->Text(),
+                  MusicPlayer::GetSecondsAsTime(static_cast<float>(clip->Length())));
     }
 
     Click(settingsClose);
@@ -210,11 +254,13 @@ TEST_F(PlayMenuTest, ALanguageChangeWithNoGameLoadedChangesNothingElse) {
     Build();
     ToMainMenu();
     Click(gumption);
-    Click(options);
+    Click(selectionOptions);
     Click(languageRU);
     EXPECT_FALSE(player->LoadedGame());
     EXPECT_FALSE(player->audioClip);
-    EXPECT_EQ(world.Log().CountAt(engine::LogLevel::Error), 0);
+    // The only errors are the table downloads', which reach no server in tests.
+    EXPECT_EQ(world.Log().CountAt(engine::LogLevel::Error),
+              world.Log().Count("Empty translation document for update", engine::LogLevel::Error));
     EXPECT_EQ(VisibleScreens(), (std::vector<std::string>{"Selection", "Settings"}));
 }
 
@@ -224,7 +270,7 @@ TEST_F(PlayMenuTest, AGameWithoutATrackInTheNewLanguageKeepsTheTimeAndTheOldClip
     const auto english = player->audioClip;
     world.Step();
     const std::string shown = time->Text();
-    Click(options);
+    Click(playOptions);
     Click(languageRU);
     EXPECT_EQ(world.Log().Count("Audio clip not found!", engine::LogLevel::Error), 1);
     EXPECT_FALSE(player->audioClip);

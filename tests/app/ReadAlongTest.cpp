@@ -197,7 +197,7 @@ TEST(ReadAlongInTheAppTest, ThePlayMenuTextFollowsTheTrackAndATapMovesIt) {
     UIMainScreen::instance->OnBtnClickPlayMenu(GameType::Imagination, 8,
                                                Config::ListByType(GameType::Imagination)->at(8));
     world.Step();
-    engine::SceneObject* text = world.Find("UI/Play/TextView/Text");
+    engine::SceneObject* text = world.Find("UI/Play/TextView/View/Text");
     ASSERT_NE(text, nullptr);
     auto* readAlong = text->GetComponent<ReadAlong>();
     auto* label = text->GetComponent<toolkit::Label>();

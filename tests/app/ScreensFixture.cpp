@@ -2,16 +2,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
-#include <memory>
+#include <ostream>
 
-#include "app/ReadAlong.h"
-#include "app/Session.h"
+#include "app/scene/StartScene.h"
 #include "engine/analytics/AnalyticsKit.h"
-#include "engine/core/ObjectTemplate.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
-#include "toolkit/Atlas.h"
-#include "toolkit/Localize.h"
 #include "toolkit/Panel.h"
 #include "toolkit/Root.h"
 
@@ -20,236 +16,112 @@ namespace {
 
 using engine::SceneObject;
 
-constexpr const char* kEntryTemplate = "test/SongEntry";
-
-std::shared_ptr<toolkit::Atlas> Atlas() {
-    return toolkit::Atlas::Load("ui/Main");
-}
-
-toolkit::Sprite& AddSprite(SceneObject& object, const std::string& sprite, float w, float h) {
-    auto& widget = object.AddComponent<toolkit::Sprite>();
-    widget.SetAtlas(Atlas());
-    widget.SetSpriteName(sprite);
-    widget.SetSize(w, h);
-    return widget;
-}
-
-toolkit::Label& AddLabel(SceneObject& parent, const std::string& name,
-                         const std::string& key = {}) {
-    SceneObject& object = parent.CreateChild(name);
-    auto& label = object.AddComponent<toolkit::Label>();
-    label.SetSize(600, 60);
-    if (!key.empty()) {
-        object.AddComponent<toolkit::Localize>().SetKey(key);
+SceneObject& At(SceneObject& root, const std::string& path) {
+    SceneObject* found = root.Find(path);
+    if (!found) {
+        ADD_FAILURE() << "the scene has no " << root.Name() << "/" << path;
+        std::abort();
     }
-    return label;
+    return *found;
 }
 
-toolkit::Button& AddButton(SceneObject& parent, const std::string& name,
-                           std::function<void()> handler = {},
-                           const std::string& sprite = "white") {
-    SceneObject& object = parent.CreateChild(name);
-    AddSprite(object, sprite, 100, 100).SetHitTarget(true);
-    auto& button = object.AddComponent<toolkit::Button>();
-    if (handler) {
-        button.SetOnClick(std::move(handler));
-    }
+template <class T>
+T* On(SceneObject& root, const std::string& path) {
+    T* component = At(root, path).GetComponent<T>();
+    EXPECT_TRUE(component) << root.Name() << "/" << path;
+    return component;
+}
+
+// A button of the scene: the one on the object's frame (or the object itself).
+toolkit::Button* ButtonAt(SceneObject& root, const std::string& path) {
+    toolkit::Button* button = At(root, path).GetComponentInChildren<toolkit::Button>(true);
+    EXPECT_TRUE(button) << root.Name() << "/" << path;
     return button;
 }
 
-// A clipping scroll view of 600 x 400 with its content inside.
-toolkit::ScrollView& AddScrollView(SceneObject& parent, const std::string& name) {
-    SceneObject& object = parent.CreateChild(name);
-    auto& panel = object.AddComponent<toolkit::Panel>();
-    panel.SetClipping(toolkit::Clipping::SoftClip);
-    panel.SetBaseClipRegion({0, 0, 600, 400});
-    return object.AddComponent<toolkit::ScrollView>();
-}
-
-// One list entry: a tinted frame that takes taps, the title, the track's length, the bonus.
-void BuildEntry(SceneObject& root) {
-    AddSprite(root, "entry_frame", 600, 100).SetHitTarget(true);
-    root.AddComponent<toolkit::Button>();
-    auto& item = root.AddComponent<SelectableSongItem>();
-    toolkit::Label& titleLabel = AddLabel(root, "Title");
-    titleLabel.Owner().AddComponent<toolkit::Localize>();
-    item.labelTitle = titleLabel;
-    item.labelTime = AddLabel(root, "Time");
-    SceneObject& bonus = root.CreateChild("Bonus");
-    item.iconBonus = AddSprite(bonus, "bonus_icon", 40, 40);
-    bonus.SetActive(false);
-}
-
-Ref<toolkit::Grid> AddGrid(toolkit::ScrollView& view) {
-    auto& grid = view.Owner().CreateChild("Grid").AddComponent<toolkit::Grid>();
-    grid.arrangement = toolkit::Grid::Arrangement::Vertical;
-    grid.cellWidth = 600;
-    grid.cellHeight = 110;
-    return grid;
+toolkit::Root& UiRoot() {
+    return *toolkit::Root::All().front();
 }
 
 }  // namespace
 
+std::ostream& operator<<(std::ostream& out, const ScreenRect& rect) {
+    return out << "[" << rect.left << ", " << rect.top << " - " << rect.right << ", " << rect.bottom
+               << "]";
+}
+
+void ScreensFixture::UseScreen(int width, int height) {
+    world.Facts().screenWidth = width;
+    world.Facts().screenHeight = height;
+}
+
 void ScreensFixture::Build() {
-    world.GetScene().CreateRoot("Sound").AddComponent<SoundManager>();
-    engine::Resources::RegisterTemplate(kEntryTemplate, BuildEntry);
+    RegisterStartScene();
+    world.GetScene().LoadNow(kStartSceneName);
+    SceneObject& controller = *world.Find("Main");
+    SceneObject& ui = *world.Find("UI");
+    main = controller.GetComponent<UIMainScreen>();
+    keys = controller.GetComponent<KeyboardShortcuts>();
+    camera = ui.GetComponent<toolkit::UiCamera>();
 
-    auto ui = std::make_unique<SceneObject>("UI");
-    ui->AddComponent<toolkit::Root>();
-    camera = ui->AddComponent<toolkit::UiCamera>();
-    auto controllerObject = std::make_unique<SceneObject>("Controller");
-    UIMainScreen& controller = controllerObject->AddComponent<UIMainScreen>();
-    main = controller;
-    keys = controllerObject->AddComponent<KeyboardShortcuts>();
-    const Ref<UIMainScreen> c = controller;
-    const auto on = [c](void (UIMainScreen::*handler)()) {
-        return [c, handler] {
-            if (c) {
-                ((*c).*handler)();
-            }
-        };
-    };
+    start = At(ui, "Start");
+    startSkip = start->GetComponent<toolkit::Button>();
+    welcome = On<UIWelcomeMenu>(ui, "Welcome");
 
-    start = ui->CreateChild("Start");
-    AddButton(*start, "Skip", on(&UIMainScreen::OnBtnClickToWelcomeMenu));
+    mainMenu = At(ui, "MainMenu");
+    favoriteCount = On<toolkit::Label>(*mainMenu, "Cards/ButtonFavorite/Count");
+    gumption = ButtonAt(*mainMenu, "Cards/ButtonGumption");
+    imagination = ButtonAt(*mainMenu, "Cards/ButtonImagination");
+    education = ButtonAt(*mainMenu, "Cards/ButtonEducation");
+    favorite = ButtonAt(*mainMenu, "Cards/ButtonFavorite");
+    creditsButton = ButtonAt(*mainMenu, "Footer/ButtonCredits");
+    options = ButtonAt(*mainMenu, "Footer/ButtonOptions");
 
-    SceneObject& welcomeObject = ui->CreateChild("Welcome");
-    welcome = welcomeObject.AddComponent<UIWelcomeMenu>();
-    toolkit::ScrollView& welcomeView = AddScrollView(welcomeObject, "View");
-    welcome->uiScrollViewText = welcomeView;
-    welcome->labelText = AddLabel(welcomeView.Owner(), "Text");
+    SceneObject& selectionObject = At(ui, "Selection");
+    selection = selectionObject.GetComponent<UISelectionMenu>();
+    selectionTitle = On<toolkit::Label>(selectionObject, "Header/Title");
+    selectionCount = On<toolkit::Label>(selectionObject, "Header/Count");
+    selectionIcon = On<toolkit::Sprite>(selectionObject, "Header/Icon");
+    selectionGrid = On<toolkit::Grid>(selectionObject, "List/View/Grid");
+    selectionView = On<toolkit::ScrollView>(selectionObject, "List/View");
+    selectionBack = ButtonAt(selectionObject, "Header/ButtonBack");
+    selectionOptions = ButtonAt(selectionObject, "Header/ButtonOptions");
 
-    mainMenu = ui->CreateChild("Main");
-    favoriteCount = AddLabel(*mainMenu, "FavoriteCount");
-    gumption = AddButton(*mainMenu, "Gumption", on(&UIMainScreen::OnBtnClickPlayGumption));
-    imagination = AddButton(*mainMenu, "Imagination", on(&UIMainScreen::OnBtnClickPlayImagination));
-    education = AddButton(*mainMenu, "Education", on(&UIMainScreen::OnBtnClickPlayEducation));
-    favorite = AddButton(*mainMenu, "Favorite", on(&UIMainScreen::OnBtnClickPlayFavorite));
-    creditsButton = AddButton(*mainMenu, "Credits", on(&UIMainScreen::OnBtnClickCredits));
-    options = AddButton(*mainMenu, "Options", on(&UIMainScreen::OnBtnClickOptions));
+    SceneObject& playObject = At(ui, "Play");
+    play = playObject.GetComponent<UIPlayMenu>();
+    player = playObject.GetComponent<MusicPlayer>();
+    title = On<toolkit::Label>(playObject, "Header/Title");
+    textViewWidget = At(playObject, "TextView");
+    textView = On<toolkit::ScrollView>(playObject, "TextView/View");
+    text = On<toolkit::Label>(playObject, "TextView/View/Text");
+    readAlong = On<ReadAlong>(playObject, "TextView/View/Text");
+    nextViewWidget = At(playObject, "NextView");
+    nextView = On<toolkit::ScrollView>(playObject, "NextView/View");
+    nextGrid = On<toolkit::Grid>(playObject, "NextView/View/Grid");
+    time = On<toolkit::Label>(playObject, "Player/TimeLabel");
+    slider = On<toolkit::Slider>(playObject, "Player/Slider");
+    sliderState = On<ObjectState>(playObject, "Player/Slider");
+    playButton = ButtonAt(playObject, "Player/ButtonPlay");
+    nextGamesButton = ButtonAt(playObject, "Player/ButtonNextGames");
+    playOptions = ButtonAt(playObject, "Player/ButtonOptions");
+    playBack = ButtonAt(playObject, "Header/ButtonBack");
+    fav = On<UIFavButton>(playObject, "Header/ButtonFavorite");
+    favButton = fav->buttonFaw;
 
-    SceneObject& selectionObject = ui->CreateChild("Selection");
-    selection = selectionObject.AddComponent<UISelectionMenu>();
-    selectionTitle = AddLabel(selectionObject, "Title", "menuSelection.labelSelectedGameGumption");
-    selectionCount = AddLabel(selectionObject, "Count");
-    selectionIcon = AddSprite(selectionObject.CreateChild("Icon"), "white", 80, 80);
-    toolkit::ScrollView& list = AddScrollView(selectionObject, "List");
-    selectionGrid = AddGrid(list);
-    SceneObject* entryTemplate =
-        engine::Clone(*engine::Resources::LoadTemplate(kEntryTemplate), &selectionObject);
-    selection->_selectionMenuItem = entryTemplate;
-    selection->_listWidget = list.Owner();
-    selection->_uiGrid = selectionGrid;
-    selection->_uiScrollView = list;
-    selection->_selectionMenuSelectGameTypeLabel = selectionTitle;
-    selection->_selectionMenuSelectGameCountLabel = selectionCount;
-    selection->_icon = selectionIcon;
-    selectionBack = AddButton(selectionObject, "Back", on(&UIMainScreen::OnBtnClickBackToMainMenu));
+    SceneObject& creditsObject = At(ui, "Credits");
+    credits = creditsObject.GetComponent<UICreditsMenu>();
+    creditsBack = ButtonAt(creditsObject, "Header/ButtonBack");
 
-    SceneObject& playObject = ui->CreateChild("Play");
-    play = playObject.AddComponent<UIPlayMenu>();
-    player = playObject.AddComponent<MusicPlayer>();
-    title = AddLabel(playObject, "Title");
-    textViewWidget = playObject.CreateChild("TextView");
-    textView = AddScrollView(*textViewWidget, "View");
-    text = AddLabel(textView->Owner(), "Text");
-    text->SetPivot(toolkit::Pivot::Top);
-    text->SetOverflow(toolkit::Overflow::ResizeHeight);
-    text->SetFontSize(28);
-    text->SetHitTarget(true);
-    text->Owner().GetTransform().SetLocalPosition({0, 200, 0});
-    readAlong = text->Owner().AddComponent<ReadAlong>();
-    nextViewWidget = playObject.CreateChild("NextView");
-    toolkit::ScrollView& nextView = AddScrollView(*nextViewWidget, "View");
-    nextGrid = AddGrid(nextView);
-    time = AddLabel(playObject, "Time");
-    SceneObject& sliderObject = playObject.CreateChild("Slider");
-    auto& sliderTrack = sliderObject.AddComponent<toolkit::Widget>();
-    sliderTrack.SetSize(500, 60);
-    sliderTrack.SetHitTarget(true);
-    slider = sliderObject.AddComponent<toolkit::Slider>();
-    slider->SetBackground(&sliderTrack);
-    sliderState = sliderObject.AddComponent<ObjectState>();
-    playButton = AddButton(playObject, "PlayButton", on(&UIMainScreen::OnBtnClickPlayMusic),
-                           MusicPlayer::BUTTON_PLAY_ICON);
-    playBack = AddButton(playObject, "Back", on(&UIMainScreen::OnBtnClickBackToSelectionMenu));
-    favButton = AddButton(playObject, "Fav", {}, UIFavButton::FAV_OFF_ICON);
-    fav = favButton->Owner().AddComponent<UIFavButton>();
-    fav->buttonFaw = favButton;
-    play->selectionMenuItem = entryTemplate;
-    play->uiGrid = nextGrid;
-    play->uiScrollView = nextView;
-    play->musicPlayer = player;
-    player->titleLabel = title;
-    readAlong->textLabel = text;
-    readAlong->textScrollView = textView;
-    player->readAlong = readAlong;
-    player->textUiScrollView = textView;
-    player->timeLabel = time;
-    player->musicSlider = slider;
-    player->musicSliderState = sliderState;
-    player->playButtonIcon = playButton;
-    player->textViewWidget = textViewWidget;
-    player->playNextViewWidget = nextViewWidget;
-    player->playNextScrollView = nextView;
-    player->playNextGrid = nextGrid;
-
-    SceneObject& creditsObject = ui->CreateChild("Credits");
-    credits = creditsObject.AddComponent<UICreditsMenu>();
-    creditsBack =
-        AddButton(creditsObject, "Back", on(&UIMainScreen::OnBtnClickBackFromCreditsMenu));
-
-    SceneObject& settingsObject = ui->CreateChild("Settings");
-    settings = settingsObject.AddComponent<UISettingsScreen>();
-    const Ref<UISettingsScreen> s = settings;
-    const auto onSettings = [s](void (UISettingsScreen::*handler)()) {
-        return [s, handler] {
-            if (s) {
-                ((*s).*handler)();
-            }
-        };
-    };
-    languageEN =
-        AddButton(settingsObject, "EN", onSettings(&UISettingsScreen::OnBtnClickLanguageEN));
-    languageLV =
-        AddButton(settingsObject, "LV", onSettings(&UISettingsScreen::OnBtnClickLanguageLV));
-    languageRU =
-        AddButton(settingsObject, "RU", onSettings(&UISettingsScreen::OnBtnClickLanguageRU));
-    settings->buttonSetLanguageEN = languageEN;
-    settings->buttonSetLanguageLV = languageLV;
-    settings->buttonSetLanguageRU = languageRU;
-    settingsClose =
-        AddButton(settingsObject, "Close", onSettings(&UISettingsScreen::OnBtnClickClose));
-    toolkit::Button& sound = AddButton(settingsObject, "Sound", {}, "button_sound_icon_01");
-    soundButton = sound.Owner().AddComponent<UISoundButton>();
-    soundButton->buttonSound = sound;
-    soundLabel = AddLabel(sound.Owner(), "Label");
-    soundButton->labelSoundsState = soundLabel;
-    soundButton->settingsLanguageChanged = &Session::onSettingsLanguageChanged();
-    toolkit::Button& music = AddButton(settingsObject, "Music");
-    musicButton = music.Owner().AddComponent<UIMusicButton>();
-    musicButton->buttonMusic = music;
-    musicButton->buttonMusicIcon =
-        AddSprite(music.Owner().CreateChild("Icon"), "music_icon_01", 60, 60);
-    musicLabel = AddLabel(music.Owner(), "Label");
-    musicButton->settingsLanguageChanged = &Session::onSettingsLanguageChanged();
-    musicButton->labeMusicState = musicLabel;
-
-    controller.menuStart = start;
-    controller.menuWelcome = welcome;
-    controller.menuMain = mainMenu;
-    controller.menuSelection = selection;
-    controller.menuPlay = play;
-    controller.menuCredits = credits;
-    controller.settingsScreen = settings;
-    controller.favButton = fav;
-    controller.musicPlayer = player;
-    controller._menuFavoriteGameCountLabel = favoriteCount;
-
-    // The controller wakes first: it chooses the language before any label asks for a text,
-    // and hides the screens before they wake (each wakes when first shown).
-    world.GetScene().AddRoot(std::move(controllerObject));
-    world.GetScene().AddRoot(std::move(ui));
+    SceneObject& settingsObject = At(ui, "Settings");
+    settings = settingsObject.GetComponent<UISettingsScreen>();
+    languageEN = ButtonAt(settingsObject, "ButtonLanguageEN");
+    languageLV = ButtonAt(settingsObject, "ButtonLanguageLV");
+    languageRU = ButtonAt(settingsObject, "ButtonLanguageRU");
+    settingsClose = ButtonAt(settingsObject, "ButtonClose");
+    soundButton = On<UISoundButton>(settingsObject, "ButtonSound");
+    soundLabel = On<toolkit::Label>(settingsObject, "ButtonSound/Label");
+    musicButton = On<UIMusicButton>(settingsObject, "ButtonMusic");
+    musicLabel = On<toolkit::Label>(settingsObject, "ButtonMusic/Label");
 }
 
 void ScreensFixture::UseResourcesWithout(const std::vector<std::string>& missing) {
@@ -287,8 +159,88 @@ void ScreensFixture::Click(const Ref<toolkit::Button>& button) {
 
 void ScreensFixture::Click(toolkit::Button* button) {
     ASSERT_TRUE(button);
-    button->OnClick();
+    auto* widget = button->Owner().GetComponent<toolkit::Widget>();
+    if (!widget) {
+        // A test's own button, on no screen: nothing to aim at, so it is clicked directly.
+        button->OnClick();
+        world.Step();
+        return;
+    }
+    // An entry scrolled out of its list's window is brought into it first, as a finger would.
+    if (auto* view = button->Owner().GetComponentInParent<toolkit::ScrollView>()) {
+        const ScreenRect clip = ClipOf(*view);
+        const ScreenRect at = RectOf(*widget);
+        const float pixels = UiRoot().PixelScale();
+        float down = 0;  // screen pixels the content moves up
+        if (at.bottom > clip.bottom) {
+            down = at.bottom - clip.bottom;
+        } else if (at.top < clip.top) {
+            down = at.top - clip.top;
+        }
+        if (down != 0) {
+            view->MoveRelative({0, down / pixels});
+            world.Step();
+        }
+    }
+    const ScreenRect rect = RectOf(*widget);
+    const engine::Vector2 centre{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    const toolkit::Widget* hit = camera->Raycast(centre);
+    ASSERT_TRUE(hit && &hit->Owner() == &button->Owner())
+        << "a tap on " << button->Owner().Path() << " at " << rect << " reaches "
+        << (hit ? hit->Owner().Path() : std::string("nothing"));
+    TapAt(centre);
+}
+
+void ScreensFixture::TapAt(engine::Vector2 screen) {
+    camera->PointerDown(screen);
+    camera->PointerUp(screen);
     world.Step();
+}
+
+void ScreensFixture::DragOnScreen(engine::Vector2 from, engine::Vector2 to, int steps) {
+    camera->PointerDown(from);
+    world.Step();
+    for (int i = 1; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        camera->PointerMove({from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t});
+        world.Step();
+    }
+    camera->PointerUp(to);
+    world.Step();
+}
+
+ScreenRect ScreensFixture::RectOf(const toolkit::Widget& widget) {
+    ScreenRect rect{1e9f, 1e9f, -1e9f, -1e9f};
+    for (const engine::Vector3& corner : widget.WorldCorners()) {
+        const engine::Vector2 p = UiRoot().WorldToScreen(corner);
+        rect.left = std::min(rect.left, p.x);
+        rect.right = std::max(rect.right, p.x);
+        rect.top = std::min(rect.top, p.y);
+        rect.bottom = std::max(rect.bottom, p.y);
+    }
+    return rect;
+}
+
+ScreenRect ScreensFixture::ClipOf(const toolkit::ScrollView& view) {
+    ScreenRect rect{1e9f, 1e9f, -1e9f, -1e9f};
+    for (const engine::Vector3& corner : view.GetPanel()->WorldClipCorners()) {
+        const engine::Vector2 p = UiRoot().WorldToScreen(corner);
+        rect.left = std::min(rect.left, p.x);
+        rect.right = std::max(rect.right, p.x);
+        rect.top = std::min(rect.top, p.y);
+        rect.bottom = std::max(rect.bottom, p.y);
+    }
+    return rect;
+}
+
+sdl::OffscreenScreen& ScreensFixture::Paint() {
+    if (!screen_) {
+        screen_ =
+            sdl::OffscreenScreen::Create(world.Facts().screenWidth, world.Facts().screenHeight);
+    }
+    EXPECT_TRUE(screen_);
+    screen_->Paint();
+    return *screen_;
 }
 
 std::vector<std::string> ScreensFixture::VisibleScreens() const {
@@ -325,7 +277,7 @@ std::vector<engine::SceneObject*> ScreensFixture::Entries(const Ref<toolkit::Gri
 }
 
 toolkit::Button& ScreensFixture::EntryButton(engine::SceneObject& entry) {
-    return *entry.GetComponent<toolkit::Button>();
+    return *entry.GetComponentInChildren<toolkit::Button>(true);
 }
 
 SelectableSongItem& ScreensFixture::EntryItem(engine::SceneObject& entry) {

@@ -1,12 +1,11 @@
-// ScreensFixture: a small scene with every screen of the app, wired the way the real scene
-// wires them: the controller with its screen references, the list entry template, the play
-// menu's track player and favourite switch, the settings with their language, sound and music
-// buttons, and every button bound to its handler. Tests set up the stored preferences first,
-// then Build(), then tap buttons and move the virtual clock.
+// ScreensFixture: the app's own start scene in a headless world, with handles on the parts
+// the screen tests look at. Tests set up the stored preferences (and the screen's shape) first,
+// then Build(), then tap the screens as a person would and move the virtual clock.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +24,7 @@
 #include "audio/SoundManager.h"
 #include "audio/UIMusicButton.h"
 #include "audio/UISoundButton.h"
+#include "backend/sdl/OffscreenScreen.h"
 #include "engine/core/Ref.h"
 #include "support/HeadlessWorld.h"
 #include "support/TempFolder.h"
@@ -40,6 +40,18 @@ namespace screens_test {
 
 using engine::Ref;
 
+// A rectangle on the screen, in pixels, y down.
+struct ScreenRect {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    bool Contains(float x, float y) const {
+        return x >= left && x <= right && y >= top && y <= bottom;
+    }
+    bool Overlaps(const ScreenRect& other) const {
+        return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
+    }
+};
+std::ostream& operator<<(std::ostream& out, const ScreenRect& rect);
+
 class ScreensFixture : public ::testing::Test {
 protected:
     testing_support::TempFolder mirror_{"merrylarks-resources"};
@@ -49,13 +61,22 @@ protected:
     // such as "English/WhereHeLives.ogg"); the tables still come from the sources. Call before
     // Build.
     void UseResourcesWithout(const std::vector<std::string>& missing);
+    // The screen's size in pixels; call before Build (the scene lays out for its shape).
+    void UseScreen(int width, int height);
 
-    // Builds the scene; the controller starts the app as it joins it.
+    // Loads the app's start scene; the controller starts the app as it joins it.
     void Build();
 
-    // What a tap on the button does, then a frame.
+    // A tap on the button's widget, at its centre on the screen, through the UI camera, then
+    // a frame. Fails when something else would take the tap there (covered, or out of sight).
+    // A list entry is scrolled into its window first, as a finger would. A test's own button
+    // that is on no screen (no widget) is clicked directly.
     void Click(const Ref<toolkit::Button>& button);
     void Click(toolkit::Button* button);
+    // A press and release at a point of the screen, then a frame.
+    void TapAt(engine::Vector2 screen);
+    // A finger drag from `from` to `to` (screen pixels) in `steps` moves, a frame each.
+    void DragOnScreen(engine::Vector2 from, engine::Vector2 to, int steps = 10);
     // The names of the screens shown, in the controller's order.
     std::vector<std::string> VisibleScreens() const;
     // The analytics events the controller reported ("event" of each), and those since `from`.
@@ -80,6 +101,13 @@ protected:
     // The main menu, past the start screen.
     void ToMainMenu();
 
+    // Where a widget is on the screen.
+    static ScreenRect RectOf(const toolkit::Widget& widget);
+    // The window of a clipping panel on the screen.
+    static ScreenRect ClipOf(const toolkit::ScrollView& view);
+    // The screen painted as it is now, in memory.
+    sdl::OffscreenScreen& Paint();
+
     // The controller and its screens.
     Ref<UIMainScreen> main;
     Ref<KeyboardShortcuts> keys;
@@ -91,6 +119,8 @@ protected:
     Ref<UISettingsScreen> settings;
     Ref<toolkit::UiCamera> camera;
 
+    // Start screen: a tap anywhere.
+    Ref<toolkit::Button> startSkip;
     // Main menu.
     Ref<toolkit::Label> favoriteCount;
     Ref<toolkit::Button> gumption, imagination, education, favorite, creditsButton, options;
@@ -98,14 +128,15 @@ protected:
     Ref<toolkit::Label> selectionTitle, selectionCount;
     Ref<toolkit::Sprite> selectionIcon;
     Ref<toolkit::Grid> selectionGrid;
-    Ref<toolkit::Button> selectionBack;
+    Ref<toolkit::ScrollView> selectionView;
+    Ref<toolkit::Button> selectionBack, selectionOptions;
     // Play menu.
     Ref<MusicPlayer> player;
     Ref<ReadAlong> readAlong;
     Ref<UIFavButton> fav;
-    Ref<toolkit::Button> favButton, playButton, playBack;
+    Ref<toolkit::Button> favButton, playButton, playBack, nextGamesButton, playOptions;
     Ref<toolkit::Label> title, text, time;
-    Ref<toolkit::ScrollView> textView;
+    Ref<toolkit::ScrollView> textView, nextView;
     Ref<toolkit::Slider> slider;
     Ref<ObjectState> sliderState;
     Ref<engine::SceneObject> textViewWidget, nextViewWidget;
@@ -115,6 +146,9 @@ protected:
     Ref<UISoundButton> soundButton;
     Ref<UIMusicButton> musicButton;
     Ref<toolkit::Label> soundLabel, musicLabel;
+
+private:
+    std::unique_ptr<sdl::OffscreenScreen> screen_;
 };
 
 }  // namespace screens_test

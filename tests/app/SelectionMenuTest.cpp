@@ -11,6 +11,8 @@
 #include "engine/analytics/AnalyticsKit.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/ObjectTemplate.h"
+#include "engine/store/PreferenceStore.h"
+#include "toolkit/LocalizationTable.h"
 #include "toolkit/Localize.h"
 
 namespace screens_test {
@@ -46,6 +48,8 @@ TEST_F(SelectionMenuTest, ListsEachKindsGamesInCatalogueOrderWithTheirTrackLengt
             ASSERT_EQ(entries.size(), c.games);
             EXPECT_EQ(selectionGrid->Owner().ChildCount(), c.games);
             EXPECT_EQ(selectionCount->Text(), std::to_string(c.games) + " games");
+            EXPECT_EQ(selectionCount->Text(),
+                      UIMainScreen::GamesCountText(static_cast<int>(c.games)));
             EXPECT_EQ(selectionIcon->SpriteName(), c.icon);
             EXPECT_EQ(selectionTitle->GetComponent<toolkit::Localize>()->Key(),
                       "menuSelection.labelSelectedGame" + std::string(GameTypeName(c.kind)));
@@ -132,13 +136,47 @@ TEST_F(SelectionMenuTest, FavouritesListEveryKindInTheOrderTheyWereMarked) {
                   UISelectionMenu::TintOf(expected[i].kind));
     }
     for (std::size_t i = 0; i < 3; ++i) {
-        Click(favorite);
         Click(&EntryButton(*Entries(selectionGrid)[i]));
         EXPECT_EQ(Events().back(), expected[i].event);
         EXPECT_EQ(fav->gameType, expected[i].kind);
-        Click(playBack);
-        Click(selectionBack);
+        Click(playBack);  // back to the favourites
     }
+}
+
+// The main menu and the list's header word their counts alike, in the interface language,
+// and follow a language change made over them.
+TEST_F(SelectionMenuTest, CountsAreWordedInTheInterfaceLanguageOnBothScreens) {
+    engine::PreferenceStore::SetString("Language", "Russian");
+    engine::PreferenceStore::SetString("FavDict", "Imagination#WhatIf#");
+    Build();
+    ToMainMenu();
+    EXPECT_EQ(favoriteCount->Text(), "1 игра");
+    Click(favorite);
+    EXPECT_EQ(selectionCount->Text(), "1 игра");
+    Click(selectionBack);
+    Click(imagination);
+    EXPECT_EQ(selectionCount->Text(), "12 игр");
+
+    Click(selectionOptions);
+    Click(languageLV);
+    EXPECT_EQ(selectionCount->Text(), "12 spēles") << "rebuilt under the settings";
+    const auto list = Config::ListByType(GameType::Imagination);
+    const auto entries = Entries(selectionGrid);
+    ASSERT_EQ(entries.size(), list->size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const auto clip = engine::AudioClip::Load("Latvian/" + (*list)[i]->Id);
+        ASSERT_TRUE(clip);
+        EXPECT_EQ(EntryItem(*entries[i]).labelTime->Text(),
+                  MusicPlayer::GetSecondsAsTime(static_cast<float>(clip->Length())));
+        EXPECT_EQ(EntryItem(*entries[i]).labelTitle->Text(),
+                  toolkit::LocalizationTable::Get((*list)[i]->TrackId()));
+    }
+    Click(settingsClose);
+    Click(selectionBack);
+    EXPECT_EQ(favoriteCount->Text(), "1 spēle");
+    Click(options);
+    Click(languageEN);
+    EXPECT_EQ(favoriteCount->Text(), "1 game") << "changed over the main menu";
 }
 
 TEST_F(SelectionMenuTest, AnEntryShowsTheBonusIconAndSkipsTheTimeOfAGameWithoutATrack) {

@@ -41,9 +41,10 @@ TEST_F(SettingsScreenTest, HighlightsTheCurrentLanguageWhenShownAndWhenHidden) {
     EXPECT_EQ(UISettingsScreen::kCurrentLanguageColor, engine::Color::FromBytes(252, 197, 56));
     EXPECT_EQ(UISettingsScreen::kOtherLanguageColor, engine::Color::FromBytes(83, 73, 151));
 
-    // Changed elsewhere, the colours follow the next time the screen is hidden.
+    // Changed elsewhere, the colours follow the next time the controller hides the screen
+    // (its cover keeps taps off the screens below, so the controller is called directly).
     Config::SetLanguage(engine::SystemLanguage::Russian);
-    Click(creditsButton);
+    main->OnBtnClickCredits();
     EXPECT_EQ(Highlighted(), "RU");
 }
 
@@ -80,7 +81,7 @@ TEST_F(SettingsScreenTest, ATapSwitchesTheLanguageAndTellsTheAppEveryTime) {
         EXPECT_EQ(Highlighted(), tap.highlighted);
         EXPECT_TRUE(world.Log().Has(tap.log));
     }
-    EXPECT_EQ(VisibleScreens(), (std::vector<std::string>{"Main", "Settings"}));
+    EXPECT_EQ(VisibleScreens(), (std::vector<std::string>{"MainMenu", "Settings"}));
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 // click sound.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "app/ClickPlayer.h"
 #include "app/ScreensFixture.h"
@@ -15,6 +18,7 @@
 #include "toolkit/LocalizationTable.h"
 #include "toolkit/Localize.h"
 #include "toolkit/Root.h"
+#include "toolkit/SoundVolume.h"
 
 namespace screens_test {
 namespace {
@@ -98,6 +102,45 @@ TEST_F(ShellCompanionsTest, AClickPlaysItsSoundAndReportsTheObject) {
     player.OnClick();
     EXPECT_EQ(SoundManager::_instance->soundSource->OneShotsPlaying(), 1);
     EXPECT_EQ(Events().size(), 2u);
+}
+
+// Each kind card of the main menu, tapped: its own click event and the click sound, as loud as
+// the interface's sound volume says, and still the event when that is 0.
+TEST_F(ShellCompanionsTest, EachKindCardClicksUnderItsOwnNameAtTheInterfaceVolume) {
+    Build();
+    ToMainMenu();
+    float peak = 0;
+    world.Backend().Audio().SetTap([&peak](const float* samples, int frames) {
+        for (int i = 0; i < frames * 2; ++i) {
+            peak = std::max(peak, std::abs(samples[i]));
+        }
+    });
+    const std::pair<Ref<toolkit::Button>*, const char*> cards[] = {
+        {&gumption, "Click-ButtonGumption"},
+        {&imagination, "Click-ButtonImagination"},
+        {&education, "Click-ButtonEducation"},
+        {&favorite, "Click-ButtonFavorite"},
+    };
+    std::vector<float> loudest;
+    for (float volume : {1.0f, 0.5f, 0.0f}) {
+        SCOPED_TRACE(volume);
+        toolkit::SoundVolume::Set(volume);
+        loudest.push_back(0);
+        for (const auto& [card, event] : cards) {
+            SCOPED_TRACE(event);
+            peak = 0;
+            const std::size_t before = engine::AnalyticsKit::Events().size();
+            Click(*card);
+            EXPECT_EQ(Events(before).front(), event);
+            EXPECT_EQ(SoundManager::_instance->soundSource->OneShotsPlaying(), volume > 0 ? 1 : 0);
+            world.Advance(0.5);
+            loudest.back() = std::max(loudest.back(), peak);
+            Click(selectionBack);
+        }
+    }
+    EXPECT_GT(loudest[0], 0.01f) << "the click is heard";
+    EXPECT_NEAR(loudest[1], loudest[0] / 2, loudest[0] * 0.02f);
+    EXPECT_EQ(loudest[2], 0);
 }
 
 }  // namespace

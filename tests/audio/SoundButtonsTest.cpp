@@ -80,7 +80,7 @@ TEST_F(SoundButtonsTest, TheMusicSwitchMutesTheTrackThatPlaysOn) {
     Click(settingsClose);
     OpenGame(GameType::Gumption, 0);
     Click(playButton);
-    Click(options);
+    Click(playOptions);
     Click(musicButton->buttonMusic);
     EXPECT_EQ(PreferenceStore::GetInt("MusicMute", -1), 0);
     EXPECT_FALSE(PreferenceStore::HasKey("MusicEnabled"));

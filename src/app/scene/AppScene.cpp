@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "app/ClickPlayer.h"
 #include "app/EmptyListHint.h"
@@ -143,16 +144,26 @@ void BuildAppScene(engine::Scene& scene) {
 
     // Main menu.
     SceneObject& menu = At(*ui, "MainMenu");
-    Bind(ButtonAt(menu, "Cards/ButtonGumption"), on(&UIMainScreen::OnBtnClickPlayGumption));
-    Bind(ButtonAt(menu, "Cards/ButtonImagination"), on(&UIMainScreen::OnBtnClickPlayImagination));
-    Bind(ButtonAt(menu, "Cards/ButtonEducation"), on(&UIMainScreen::OnBtnClickPlayEducation));
-    Bind(ButtonAt(menu, "Cards/ButtonFavorite"), on(&UIMainScreen::OnBtnClickPlayFavorite));
+    // Each kind card clicks under its own name; the click comes first, since the card's
+    // handler hides the menu it is on.
+    const std::pair<const char*, void (UIMainScreen::*)()> cards[] = {
+        {"Cards/ButtonGumption", &UIMainScreen::OnBtnClickPlayGumption},
+        {"Cards/ButtonImagination", &UIMainScreen::OnBtnClickPlayImagination},
+        {"Cards/ButtonEducation", &UIMainScreen::OnBtnClickPlayEducation},
+        {"Cards/ButtonFavorite", &UIMainScreen::OnBtnClickPlayFavorite},
+    };
+    for (const auto& [path, handler] : cards) {
+        auto& clicker = At(menu, path).AddComponent<ClickPlayer>();
+        clicker.clip = click;
+        Bind(ButtonAt(menu, path), [clicker = Ref<ClickPlayer>(clicker), open = on(handler)] {
+            if (clicker) {
+                clicker->Play();
+            }
+            open();
+        });
+    }
     Bind(ButtonAt(menu, "Footer/ButtonOptions"), on(&UIMainScreen::OnBtnClickOptions));
     Bind(ButtonAt(menu, "Footer/ButtonCredits"), on(&UIMainScreen::OnBtnClickCredits));
-    for (const char* path : {"Cards/ButtonGumption/Frame", "Cards/ButtonImagination/Frame",
-                             "Cards/ButtonEducation/Frame", "Cards/ButtonFavorite/Frame"}) {
-        At(menu, path).AddComponent<ClickPlayer>().clip = click;
-    }
 
     // Selection.
     SceneObject& selectionObject = At(*ui, "Selection");
@@ -178,22 +189,23 @@ void BuildAppScene(engine::Scene& scene) {
     hint.hint = At(selectionObject, "List/LabelEmpty");
     Bind(ButtonAt(selectionObject, "Header/ButtonBack"),
          on(&UIMainScreen::OnBtnClickBackToMainMenu));
+    Bind(ButtonAt(selectionObject, "Header/ButtonOptions"), on(&UIMainScreen::OnBtnClickOptions));
 
     // Play.
     SceneObject& playObject = At(*ui, "Play");
     auto& play = playObject.AddComponent<UIPlayMenu>();
     auto& player = playObject.AddComponent<MusicPlayer>();
     player.titleLabel = KeyedLabel(playObject, "Header/Title");
-    player.textUiScrollView = On<toolkit::ScrollView>(playObject, "TextView");
+    player.textUiScrollView = On<toolkit::ScrollView>(playObject, "TextView/View");
     player.timeLabel = On<toolkit::Label>(playObject, "Player/TimeLabel");
     player.musicSlider = On<toolkit::Slider>(playObject, "Player/Slider");
     player.musicSliderState = At(playObject, "Player/Slider").AddComponent<ObjectState>();
     player.playButtonIcon = ButtonAt(playObject, "Player/ButtonPlay");
     player.textViewWidget = At(playObject, "TextView");
     player.playNextViewWidget = At(playObject, "NextView");
-    player.playNextScrollView = On<toolkit::ScrollView>(playObject, "NextView");
-    player.playNextGrid = On<toolkit::Grid>(playObject, "NextView/Grid");
-    if (toolkit::Label* text = KeyedLabel(playObject, "TextView/Text")) {
+    player.playNextScrollView = On<toolkit::ScrollView>(playObject, "NextView/View");
+    player.playNextGrid = On<toolkit::Grid>(playObject, "NextView/View/Grid");
+    if (toolkit::Label* text = KeyedLabel(playObject, "TextView/View/Text")) {
         text->SetHitTarget(true);  // a tap on a sentence moves the track there
         auto& readAlong = text->Owner().AddComponent<ReadAlong>();
         readAlong.textLabel = text;
@@ -207,8 +219,10 @@ void BuildAppScene(engine::Scene& scene) {
     Bind(ButtonAt(playObject, "Player/ButtonPlay"), on(&UIMainScreen::OnBtnClickPlayMusic));
     Bind(ButtonAt(playObject, "Header/ButtonBack"),
          on(&UIMainScreen::OnBtnClickBackToSelectionMenu));
+    Bind(ButtonAt(playObject, "Player/ButtonOptions"), on(&UIMainScreen::OnBtnClickOptions));
     auto& fav = At(playObject, "Header/ButtonFavorite").AddComponent<UIFavButton>();
     fav.buttonFaw = ButtonAt(playObject, "Header/ButtonFavorite");
+    play.favButton = fav;
     // The next-games control shows the list in place of the text, and back again.
     const Ref<SceneObject> textView = At(playObject, "TextView");
     const Ref<SceneObject> nextView = At(playObject, "NextView");

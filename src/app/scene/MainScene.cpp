@@ -108,6 +108,14 @@ engine::SceneObject& AddHeader(engine::SceneObject& screen, const std::string& t
     return header;
 }
 
+// The round settings button of a screen; the settings open over whatever screen it is on.
+void AddOptionsButton(engine::SceneObject& parent, float x, float y) {
+    ButtonParts options =
+        AddButton(parent, "ButtonOptions", "button_round", 96, 96, palette::kGroundDark);
+    Place(options.object, x, y);
+    AddSprite(options.object, "Icon", "button_settings", 56, 56);
+}
+
 // A clipping, scrolling view of `width` x `height` around its centre, with its content
 // object (returned) inside.
 engine::SceneObject& AddScrollView(engine::SceneObject& parent, const std::string& name,
@@ -165,7 +173,11 @@ void BuildWelcome(engine::SceneObject& ui) {
 void BuildSelection(engine::SceneObject& ui) {
     engine::SceneObject& selection = ui.CreateChild("Selection");
     engine::SceneObject& header = AddHeader(selection, "");
-    Place(AddSprite(header, "Icon", "type_gumption_icon_01", 72, 72).Owner(), 260, 0);
+    // The kind's icon leads the title; the settings sit at the top right, where the play
+    // screen has its heart.
+    header.Find("Title")->GetComponent<toolkit::Label>()->SetSize(340, 64);
+    Place(AddSprite(header, "Icon", "type_gumption_icon_01", 72, 72).Owner(), -195, 0);
+    AddOptionsButton(header, 290, 0);
     LabelStyle count;
     count.size = kSmallSize;
     count.color = engine::Color{1, 1, 1, 0.85f};
@@ -197,10 +209,13 @@ void BuildPlay(engine::SceneObject& ui) {
     ButtonParts fav = AddButton(header, "ButtonFavorite", "fav-icon0", 88, 88, palette::kWhite);
     Place(fav.object, 290, 0);
 
-    // The text fills what the header and the player leave.
+    // The text fills what the header and the player leave. The anchor sits on a plain parent:
+    // a scroll view moves its own object as it scrolls, and an anchor there would put it back
+    // every frame while the window kept its scrolled offset.
     const float textHeight = std::max(200.0f, VirtualHeight() - 180 - 420);
-    engine::SceneObject& text = AddScrollView(play, "TextView", 660, textHeight);
-    AnchorTo(text, toolkit::Anchor::Side::Top, 0, -(170 + textHeight / 2));
+    engine::SceneObject& textFrame = play.CreateChild("TextView");
+    AnchorTo(textFrame, toolkit::Anchor::Side::Top, 0, -(170 + textHeight / 2));
+    engine::SceneObject& text = AddScrollView(textFrame, "View", 660, textHeight);
     LabelStyle body;
     body.size = kBodySize;
     body.alignment = toolkit::TextAlignment::Left;
@@ -209,15 +224,16 @@ void BuildPlay(engine::SceneObject& ui) {
     body.shadow = false;
     Place(AddLabel(text, "Text", 620, 600, "", body).Owner(), 0, textHeight / 2 - 10);
 
-    engine::SceneObject& next = AddScrollView(play, "NextView", 680, textHeight);
-    AnchorTo(next, toolkit::Anchor::Side::Top, 0, -(170 + textHeight / 2));
+    engine::SceneObject& nextFrame = play.CreateChild("NextView");
+    AnchorTo(nextFrame, toolkit::Anchor::Side::Top, 0, -(170 + textHeight / 2));
+    engine::SceneObject& next = AddScrollView(nextFrame, "View", 680, textHeight);
     auto& grid = next.CreateChild("Grid").AddComponent<toolkit::Grid>();
     grid.arrangement = toolkit::Grid::Arrangement::Vertical;
     grid.cellWidth = 660;
     grid.cellHeight = 118;
     grid.pivot = toolkit::Pivot::Top;
     Place(grid.Owner(), 0, textHeight / 2 - 10);
-    next.SetActive(false);
+    nextFrame.SetActive(false);
 
     engine::SceneObject& player = play.CreateChild("Player");
     AnchorTo(player, toolkit::Anchor::Side::Bottom, 0, 230);
@@ -245,6 +261,8 @@ void BuildPlay(engine::SceneObject& ui) {
         AddButton(player, "ButtonNextGames", "button_round", 96, 96, palette::kGroundDark);
     Place(more.object, 250, 40);
     AddSprite(more.object, "Icon", "button_next_games", 56, 56);
+    // The settings mirror the next-games control, beside the play button.
+    AddOptionsButton(player, -250, 40);
 }
 
 void BuildCredits(engine::SceneObject& ui) {
