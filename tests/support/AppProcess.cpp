@@ -121,8 +121,10 @@ ChildProcess::ChildProcess(const std::filesystem::path& program, std::vector<std
 
 ChildProcess::~ChildProcess() {
     if (pid_ > 0 && !reaped_) {
-        kill(pid_, SIGKILL);
-        Reap();
+        // Asked first, so that it can tidy up (a display server its socket); killed if it
+        // will not.
+        kill(pid_, SIGTERM);
+        WaitForExit(10);
     }
     if (outputFd_ >= 0) {
         close(outputFd_);

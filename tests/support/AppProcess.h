@@ -27,7 +27,7 @@ std::vector<std::string> AppArguments(std::vector<std::string> arguments);
 // ChildProcess: a program (the app, usually) that runs on while the test watches it, for
 // tests that end it from outside. It starts in `folder` with `arguments` (one word each);
 // `environment` adds or replaces variables ("NAME=value"). A child still running when the
-// object goes is killed and reaped.
+// object goes is sent SIGTERM, killed if it has not ended 10 s later, and reaped.
 //
 //     ChildProcess app(MERRYLARKS_BINARY, AppArguments({"--headless", ...}), folder);
 //     app.WaitFor([&] { return std::filesystem::exists(folder / "state.json"); });

@@ -11,7 +11,8 @@
 // the frame made, none in a frame without changes. A change made later in the frame (by a
 // deferred destroy) goes with the next frame's save. A frame's save that fails is tried again
 // at the next change, an explicit Save or Close, not every frame. Outside a loop (tools, tests
-// without one) nothing is written until Save or Close. Main thread only.
+// without one) nothing is written until Save or Close. Changes come from the main thread,
+// where the loop runs.
 //
 // Opening: a missing file starts an empty store. A file that cannot be opened or read, or
 // that is not a sound database, is logged, renamed aside (never deleted) and an empty store
