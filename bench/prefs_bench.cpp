@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/headless/HeadlessBackend.h"
 #include "engine/Log.h"
 #include "engine/ResetRegistry.h"
 #include "engine/store/PreferenceStore.h"
@@ -114,6 +115,31 @@ void BM_SaveOfASingleChange(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SaveOfASingleChange)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// Frames of the headless loop in which one stored value changes (a finger on the track's
+// slider stores its position so): each frame ends with that change's save.
+void BM_FrameThatStoresAChange(benchmark::State& state) {
+    BenchFolder folder;
+    headless::HeadlessBackend backend;
+    int round = 0;
+    for (auto _ : state) {
+        PreferenceStore::SetFloat("MusicTime", static_cast<float>(++round) * 0.01f);
+        backend.Step();
+    }
+}
+BENCHMARK(BM_FrameThatStoresAChange)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// For scale: the same frames with nothing stored (the end-of-frame save only looks).
+void BM_FrameThatStoresNothing(benchmark::State& state) {
+    BenchFolder folder;
+    headless::HeadlessBackend backend;
+    PreferenceStore::SetFloat("MusicTime", 1.0f);
+    backend.Step();
+    for (auto _ : state) {
+        backend.Step();
+    }
+}
+BENCHMARK(BM_FrameThatStoresNothing)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // For scale: the 1,000 writes alone, in memory, with no Save.
 void BM_ThousandWritesInMemory(benchmark::State& state) {

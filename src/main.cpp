@@ -1,6 +1,7 @@
 // merrylarks: reads the command line, picks a backend, builds the start scene and runs it.
 #include <SDL.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -20,6 +21,7 @@
 #include "backend/sdl/WindowBackend.h"
 #include "engine/Log.h"
 #include "engine/analytics/AnalyticsKit.h"
+#include "engine/core/FrameLoop.h"
 #include "engine/core/Resources.h"
 #include "engine/net/WebRequest.h"
 #include "engine/platform/DataFolder.h"
@@ -30,6 +32,36 @@
 #include "localization/LocalizationsDownloader.h"
 
 namespace {
+
+// The signal that asked the run to end, 0 while none has.
+volatile std::sig_atomic_t quitSignal = 0;
+
+void OnQuitSignal(int signal) {
+    quitSignal = signal;
+}
+
+// SIGTERM and SIGINT end every kind of run as a normal quit does: the handler only notes the
+// signal, and the frame loop quits after the frame that sees it, so the scene's teardown runs
+// and the store saves. The same signal a second time ends the process at once, should that
+// shutdown hang.
+void InstallQuitSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+    // SDL would catch the two itself for windows only, as a quit event.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+}
+
+void QuitOnSignal(engine::FrameLoop& loop) {
+    loop.AddEndOfFrameWork(engine::FrameLoop::Stage::ScreenWatch, "quit signal", [&loop] {
+        if (quitSignal != 0) {
+            loop.RequestQuit();
+        }
+    });
+}
 
 // The device language of a headless run, when the command line names none: the locale of
 // the environment, as a desktop reports it.
@@ -74,6 +106,7 @@ void StartScene(engine::Scene& scene) {
 
 int RunHeadlessFrames(const CommandLine& line) {
     headless::HeadlessBackend backend;
+    QuitOnSignal(backend.Loop());
     auto& facts = backend.Facts();
     facts.screenWidth = line.screenWidth;
     facts.screenHeight = line.screenHeight;
@@ -151,6 +184,7 @@ int RunAuthoring() {
         return 2;
     }
     headless::HeadlessBackend backend;
+    QuitOnSignal(backend.Loop());
     backend.Facts().authoring = true;
     backend.Facts().playing = false;
     LocalizationsDownloader::RedownloadLocalizationsOnlyToCacheAndResources();
@@ -182,6 +216,7 @@ int RunWindow(const CommandLine& line) {
         std::cerr << "merrylarks: " << error << "\n";
         return 2;
     }
+    QuitOnSignal(backend->Loop());
     ApplyCommandLine(line, backend->Facts());
     StartScene(backend->GetScene());
     backend->Run();
@@ -212,6 +247,7 @@ int main(int argc, char** argv) {
     }
     UseAppResourceFolders(programFolder);
     GetWWW::SetImageDecoder(sdl::DecodePicture);
+    InstallQuitSignals();
     engine::PreferenceStore::Open(DataFolder(line));
     if (line.language) {
         // The stored choice decides the start language, as if the user had picked it.
@@ -224,5 +260,10 @@ int main(int argc, char** argv) {
                                        : RunWindow(line);
     engine::PreferenceStore::Close();
     SDL_Quit();
+    if (quitSignal != 0) {
+        std::cerr << "merrylarks: ended by " << (quitSignal == SIGINT ? "SIGINT" : "SIGTERM")
+                  << "\n";
+        return 128 + quitSignal;
+    }
     return status;
 }

@@ -146,5 +146,8 @@ std::string CommandLine::Usage() {
            "                          the published spreadsheet\n"
            "  --authoring             run in the project's root folder: fetch both tables\n"
            "                          into Assets/Resources/*.csv, then exit (1 when a table\n"
-           "                          could not be fetched)\n";
+           "                          could not be fetched)\n"
+           "\n"
+           "SIGTERM or SIGINT (Ctrl-C) ends any run as a normal quit does, choices saved; the\n"
+           "exit status is then 128 + the signal's number (143 or 130).\n";
 }

@@ -1,5 +1,6 @@
 // FavManager: the games the user marked as favourites, by their own kind, stored under the
-// preference "FavDict" at every change and loaded once at start-up.
+// preference "FavDict" at every change (so on disk at the end of that frame) and loaded once
+// at start-up.
 //
 // Stored form: for each kind in map order, the kind's name, "#", then each game's Id followed
 // by "#"; groups joined by ":". {Imagination: WhatIf, GameQuestions; Gumption: TheSilentGame}
@@ -40,6 +41,7 @@ public:
     static void Add(GameType gameType, DataRecodPtr dataRecod);
     // Removes the record when its kind holds it (the kind stays), then stores the favourites.
     static void Delete(GameType gameType, const DataRecodPtr& dataRecod);
-    // Writes the stored form under "FavDict" without saving the store to disk.
+    // Writes the stored form under "FavDict"; the store saves it at the end of the frame (or at
+    // its next Save when no frame loop runs).
     static void SaveFavDict();
 };

@@ -1,6 +1,7 @@
 // Prefs: the typed front of the preference store, keyed by PrefsKind.
 //
-// Setters change the store in memory; a caller that needs a value on disk at once calls
+// Setters change the store in memory, and the store writes the change at the end of the
+// frame; a caller outside the frame loop, or one that needs a value on disk at once, calls
 // Save. The `protect` and `byVersion` flags are accepted for the callers' sake and change
 // neither the key nor the stored value.
 #pragma once

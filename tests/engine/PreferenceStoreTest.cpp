@@ -15,6 +15,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <random>
@@ -23,6 +24,10 @@
 
 #include "engine/Log.h"
 #include "engine/ResetRegistry.h"
+#include "engine/core/Component.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/SceneObject.h"
+#include "support/EngineWorld.h"
 #include "support/TempFolder.h"
 
 namespace engine {
@@ -641,6 +646,121 @@ TEST_F(PreferenceStoreTest, ChildKilledInsideASaveLeavesOneWholeSave) {
     }
     // Most kills land while a journal is being written; make sure some did.
     EXPECT_GE(hotJournals, 1);
+}
+
+// ---- saving at the end of the frame ----------------------------------------------------------
+
+// The value stored under `key` as the file holds it, as text; "(none)" when it holds no row.
+std::string RawValue(const fs::path& db, const std::string& key) {
+    sqlite3* conn = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(db.c_str(), &conn, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    std::string value = "(none)";
+    if (sqlite3_prepare_v2(conn, "SELECT CAST(value AS TEXT) FROM prefs WHERE key = ?1", -1, &stmt,
+                           nullptr) == SQLITE_OK &&
+        sqlite3_bind_blob(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC) ==
+            SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(stmt, 0);
+        value = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(conn);
+    return value;
+}
+
+// Stores what its hooks are given, as a screen's code stores a choice.
+class Chooser : public Component {
+public:
+    void Update() override { Call(update); }
+    void PostUpdate() override { Call(postUpdate); }
+    void OnDestroyed() override { Call(destroyed); }
+    std::function<void()> update, postUpdate, destroyed;
+
+private:
+    static void Call(const std::function<void()>& call) {
+        if (call) {
+            call();
+        }
+    }
+};
+
+TEST_F(PreferenceStoreTest, AFrameSavesItsChangesOnceAtItsEnd) {
+    testing_support::EngineWorld world;
+    const fs::path db = world.DataFolder() / Prefs::kFileName;
+    engine::SceneObject& object = world.GetScene().CreateRoot("Chooser");
+    Chooser& chooser = object.AddComponent<Chooser>();
+    Prefs::SetInt("gone", 1);
+    Prefs::Save();
+    world.Step();
+    const std::uint32_t start = ChangeCounter(db);
+    ASSERT_NE(start, 0u);
+    world.Step(10);
+    EXPECT_EQ(ChangeCounter(db), start) << "no changes, no saves";
+
+    // Changes from every part of one frame, the end-of-frame work before the save included.
+    int frame = 0;
+    chooser.update = [&] {
+        ++frame;
+        for (int i = 0; i < 200; ++i) {
+            Prefs::SetInt("k" + std::to_string(i), frame);
+        }
+    };
+    chooser.postUpdate = [&] {
+        Prefs::SetString("post", "frame " + std::to_string(frame));
+        Prefs::DeleteKey("gone");
+    };
+    const std::uint64_t late = world.Backend().Loop().AddEndOfFrameWork(
+        FrameLoop::Stage::WebPump, "late change", [&] { Prefs::SetFloat("late", 0.5f); });
+    world.Step();
+    EXPECT_EQ(ChangeCounter(db), start + 1);
+    EXPECT_EQ(RawValue(db, "k0"), "1");
+    EXPECT_EQ(RawValue(db, "k199"), "1");
+    EXPECT_EQ(RawValue(db, "post"), "frame 1");
+    EXPECT_EQ(RawValue(db, "late"), "0.5");
+    EXPECT_EQ(RawValue(db, "gone"), "(none)");
+    world.Backend().Loop().RemoveEndOfFrameWork(late);
+
+    world.Step(5);
+    EXPECT_EQ(ChangeCounter(db), start + 6) << "one save a frame";
+    EXPECT_EQ(RawValue(db, "k199"), "6");
+    chooser.update = nullptr;
+    chooser.postUpdate = nullptr;
+    world.Step(10);
+    EXPECT_EQ(ChangeCounter(db), start + 6);
+
+    // A destroy's change comes after the frame's save: the next frame saves it.
+    chooser.destroyed = [] { Prefs::SetInt("bye", 1); };
+    Destroy(object);
+    world.Step();
+    EXPECT_EQ(RawValue(db, "bye"), "(none)");
+    world.Step();
+    EXPECT_EQ(RawValue(db, "bye"), "1");
+    EXPECT_EQ(ChangeCounter(db), start + 7);
+}
+
+TEST_F(PreferenceStoreTest, AFrameWhoseSaveFailsLeavesTheRetryToTheNextChange) {
+    testing_support::EngineWorld world;
+    const fs::path db = world.DataFolder() / Prefs::kFileName;
+    world.Step();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        LogCapture cap;
+        Prefs::SetInt("first", 1);
+        world.Step(10);
+        // Not a stall on the lock and an error in every frame.
+        EXPECT_EQ(cap.CountAt(LogLevel::Error), 1);
+    }
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    world.Step(10);
+    EXPECT_EQ(RawValue(db, "first"), "(none)");
+    Prefs::SetInt("second", 2);
+    world.Step();
+    EXPECT_EQ(RawValue(db, "first"), "1");
+    EXPECT_EQ(RawValue(db, "second"), "2");
 }
 
 // ---- unusable files --------------------------------------------------------------------------

@@ -124,6 +124,9 @@ bool ScriptRunner::Run(const std::string& script) {
     std::string line;
     int number = 0;
     while (std::getline(lines, line)) {
+        if (backend_.Loop().QuitRequested()) {
+            return true;  // the app is ending (a signal, say): so does its script
+        }
         ++number;
         if (!RunLine(line, number)) {
             return false;

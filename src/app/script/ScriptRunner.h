@@ -15,6 +15,7 @@
 // Object paths start at a root object's name; "Grid/Entry#2" is the third child named Entry.
 // File names are relative to the output folder.
 // A line that cannot be carried out is an error naming its line number; the run stops there.
+// When the app is asked to quit (a signal), the script ends after the line that runs.
 #pragma once
 
 #include <filesystem>

@@ -51,7 +51,7 @@ bool HeadlessBackend::StepWhile(const std::function<bool()>& busy,
                               std::chrono::duration<double>(limit));
     // One frame at least: what starts at a component's first frame starts then.
     Step();
-    while (busy && busy()) {
+    while (busy && busy() && !loop_->QuitRequested()) {
         if (std::chrono::steady_clock::now() >= deadline) {
             return false;
         }

@@ -44,6 +44,7 @@ public:
     // Runs one frame, then more while `busy` says so, waiting on the network's sockets between
     // frames rather than spinning. False when still busy after `realSeconds` of real time
     // (by default 10 s past the web requests' own time limit, by which any request has ended).
+    // A quit asked of the loop ends the wait at once, with true.
     bool StepWhile(const std::function<bool()>& busy,
                    std::optional<double> realSeconds = {}) override;
 

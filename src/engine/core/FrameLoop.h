@@ -6,7 +6,8 @@
 //   4. Update   every live component
 //   5. routines and timed calls
 //   6. PostUpdate
-//   7. end-of-frame work, by stage: screen watch, layout, draw list, audio sync, web pump
+//   7. end-of-frame work, by stage: screen watch, layout, draw list, audio sync, web pump,
+//      store save
 //   8. deferred destroys, then a pending scene change
 //
 // Subsystems add their end-of-frame work at a stage; work within a stage runs in the order
@@ -31,7 +32,9 @@ public:
         Layout = 200,
         DrawList = 300,
         AudioSync = 400,
-        WebPump = 500
+        WebPump = 500,
+        // Last, so that what the frame's other work stores is in the frame's save.
+        StoreSave = 600
     };
     using Work = std::function<void()>;
 

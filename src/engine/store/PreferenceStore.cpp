@@ -19,6 +19,8 @@
 
 #include "engine/Log.h"
 #include "engine/ResetRegistry.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/LoopWork.h"
 
 namespace engine {
 namespace {
@@ -89,6 +91,38 @@ struct Store {
 Store& TheStore() {
     static Store store;
     return store;
+}
+
+void RunFrameSave();
+
+// The end-of-frame save; `due` when a change came since the last one ran.
+struct FrameSave {
+    bool due = false;
+    LoopWork work{FrameLoop::Stage::StoreSave, "PreferenceStore save", RunFrameSave};
+};
+
+FrameSave& TheFrameSave() {
+    static FrameSave save;
+    return save;
+}
+
+void RunFrameSave() {
+    FrameSave& save = TheFrameSave();
+    if (!save.due) {
+        return;
+    }
+    // Cleared first: a save that fails waits for the next change rather than stalling every
+    // frame on a locked file and logging each time.
+    save.due = false;
+    PreferenceStore::Save();
+}
+
+// Called with the store unlocked, after a change: the running loop saves it at the end of
+// this frame. Without a loop, nothing.
+void SaveAtEndOfFrame() {
+    FrameSave& save = TheFrameSave();
+    save.due = true;
+    save.work.Ensure();
 }
 
 std::string Quoted(const fs::path& path) {
@@ -541,9 +575,8 @@ void CloseLocked(Store& s) {
     s.warnedMemoryOnly = false;
 }
 
-void SetValue(const std::string& key, Value value) {
-    Store& s = TheStore();
-    std::lock_guard lock(s.mutex);
+// False when the value was there already (no change).
+bool SetValueLocked(Store& s, const std::string& key, Value value) {
     auto found = s.values.find(key);
     if (found != s.values.end() && found->second.index() == value.index()) {
         // Unchanged values are no change (floats compared bit for bit: -0 and NaN count).
@@ -555,11 +588,24 @@ void SetValue(const std::string& key, Value value) {
             same = found->second == value;
         }
         if (same) {
-            return;
+            return false;
         }
     }
     s.values.insert_or_assign(key, std::move(value));
     s.dirty.insert(key);
+    return true;
+}
+
+void SetValue(const std::string& key, Value value) {
+    Store& s = TheStore();
+    bool changed = false;
+    {
+        std::lock_guard lock(s.mutex);
+        changed = SetValueLocked(s, key, std::move(value));
+    }
+    if (changed) {
+        SaveAtEndOfFrame();
+    }
 }
 
 const engine::StaticReset kReset(ResetLayer::Engine, "PreferenceStore", [] {
@@ -572,13 +618,16 @@ const engine::StaticReset kReset(ResetLayer::Engine, "PreferenceStore", [] {
     s.mode = Mode::Unbound;
     s.filePath.clear();
     s.warnedMemoryOnly = false;
+    FrameSave& save = TheFrameSave();
+    save.due = false;
+    save.work.Remove();
 });
 
 }  // namespace
 
 void PreferenceStore::Open(const std::filesystem::path& dataFolder) {
     Store& s = TheStore();
-    std::lock_guard lock(s.mutex);
+    std::unique_lock lock(s.mutex);
     if (s.mode != Mode::Unbound) {
         CloseLocked(s);
     }
@@ -607,6 +656,11 @@ void PreferenceStore::Open(const std::filesystem::path& dataFolder) {
         // After a pending DeleteAll, memory already holds exactly the wanted contents.
     } else {
         s.values = std::move(loaded);
+    }
+    const bool pending = s.HasPending();
+    lock.unlock();
+    if (pending) {
+        SaveAtEndOfFrame();
     }
 }
 
@@ -681,18 +735,28 @@ bool PreferenceStore::HasKey(const std::string& key) {
 
 void PreferenceStore::DeleteKey(const std::string& key) {
     Store& s = TheStore();
-    std::lock_guard lock(s.mutex);
-    if (s.values.erase(key) > 0) {
-        s.dirty.insert(key);
+    bool changed = false;
+    {
+        std::lock_guard lock(s.mutex);
+        changed = s.values.erase(key) > 0;
+        if (changed) {
+            s.dirty.insert(key);
+        }
+    }
+    if (changed) {
+        SaveAtEndOfFrame();
     }
 }
 
 void PreferenceStore::DeleteAll() {
     Store& s = TheStore();
-    std::lock_guard lock(s.mutex);
-    s.values.clear();
-    s.dirty.clear();
-    s.deleteAllPending = true;
+    {
+        std::lock_guard lock(s.mutex);
+        s.values.clear();
+        s.dirty.clear();
+        s.deleteAllPending = true;
+    }
+    SaveAtEndOfFrame();
 }
 
 void PreferenceStore::Save() {

@@ -6,6 +6,14 @@
 // a crash before it loses only the unsaved changes. Reading a key that holds a value of
 // another type answers the default, as a missing key does.
 //
+// While a frame loop runs, a change is saved at the end of the frame it was made in (the
+// StoreSave stage, after all other end-of-frame work): one Save a frame however many changes
+// the frame made, none in a frame without changes. A change made later in the frame (by a
+// deferred destroy) goes with the next frame's save. A frame's save that fails is tried again
+// at the next change, an explicit Save or Close, not every frame. Outside a loop (tools, tests
+// without one) nothing is written until Save or Close. Changes come from the main thread,
+// where the loop runs.
+//
 // Opening: a missing file starts an empty store. A file that cannot be opened or read, or
 // that is not a sound database, is logged, renamed aside (never deleted) and an empty store
 // starts in its place. If even that fails the store keeps working in memory and says so.
