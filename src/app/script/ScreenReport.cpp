@@ -48,6 +48,18 @@ nlohmann::json Json(const ScreenReport::Box& box) {
     return {round(box.left), round(box.top), round(box.Width()), round(box.Height())};
 }
 
+// "rrggbbaa", as the toolkit's markup writes colours.
+std::string Hex(const engine::Color& color) {
+    static const char* digits = "0123456789abcdef";
+    std::string hex;
+    for (float channel : {color.r, color.g, color.b, color.a}) {
+        const int byte = static_cast<int>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255));
+        hex += digits[byte / 16];
+        hex += digits[byte % 16];
+    }
+    return hex;
+}
+
 // The widget's place: its rectangle, the clip it is shown through, and whether it is in sight.
 void AddPlace(nlohmann::json& entry, const toolkit::Widget& widget) {
     const auto box = ScreenReport::ScreenBox(widget);
@@ -116,7 +128,7 @@ nlohmann::json ScreenReport::Build() {
                 continue;
             }
             const std::string path = widget->Owner().Path();
-            nlohmann::json entry = {{"path", path}};
+            nlohmann::json entry = {{"path", path}, {"color", Hex(widget->FinalColor())}};
             if (auto* label = dynamic_cast<toolkit::Label*>(widget)) {
                 const std::string text =
                     label->SupportsMarkup() ? toolkit::StripMarkup(label->Text()) : label->Text();

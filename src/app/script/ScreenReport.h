@@ -1,20 +1,21 @@
 // ScreenReport: what a person would see on the screen right now, as JSON:
 //
 //     screens      the names of the active objects right under each UI root
-//     labels       every visible label: path, text (markup stripped), key (its localization
-//                  key, when it has one), fontSize (as drawn, in the root's virtual units,
-//                  after any shrinking to fit), designFontSize (the size it was given),
-//                  fontPixels (fontSize in screen pixels), and its place (below)
-//     sprites      every visible sprite: path, sprite (its name in the atlas), and its place
+//     labels       every visible label: path, color, text (markup stripped), key (its
+//                  localization key, when it has one), fontSize (as drawn, in the root's
+//                  virtual units, after any shrinking to fit), designFontSize (the size it was
+//                  given), fontPixels (fontSize in screen pixels), and its place (below)
+//     sprites      every visible sprite: path, color, sprite (its name in the atlas), place
 //     widgets      every other visible widget (touch areas such as a slider's): path, place
 //     timeLabel    the text of the time label, or null
 //     preferences  the stored preferences
 // and, when the app adds them, more facts (see SetExtra).
 //
-// A place is given in screen pixels from the top-left corner, [left, top, width, height]:
-// "rect" is the widget's rectangle, "clip" (only for widgets inside clipping panels) the part
-// of the screen those panels show, and "inSight" whether any of the rectangle is inside the
-// clip and the screen.
+// A colour is the widget's final tint as "rrggbbaa": its own colour times those above it (a
+// sprite's picture and a label's markup colour it further). A place is in screen pixels from
+// the top-left corner, [left, top, width, height]: "rect" is the widget's rectangle, "clip"
+// (only for widgets inside clipping panels) the part of the screen those panels show, and
+// "inSight" whether any of the rectangle is inside the clip and the screen.
 #pragma once
 
 #include <functional>

@@ -165,19 +165,28 @@ bool ScriptRunner::DragView(toolkit::ScrollView& view, float pixels) {
     if (!camera || !window) {
         return false;
     }
+    const auto rest = [&] {
+        for (int frame = 0; frame < 300 && view.IsMoving(); ++frame) {
+            backend_.Step();
+        }
+    };
     // Strokes of at most 60% of the window, each starting a fifth of the way in from the edge
-    // the finger moves away from, as a thumb scrolls a long list.
+    // the finger moves away from, as a thumb scrolls a long list; the finger stops once the
+    // list goes no further.
     const float stroke = std::max(1.0f, window->Height() * 0.6f);
     const float x = (window->left + window->right) / 2;
     for (float left = pixels; std::fabs(left) > 0.5f;) {
+        rest();
         const float move = std::clamp(left, -stroke, stroke);
-        const float y = move > 0 ? window->bottom - window->Height() * 0.2f
-                                 : window->top + window->Height() * 0.2f;
-        // The finger lands where something drags this view (list rows have gaps between them).
+        const float from = move > 0 ? 0.8f : 0.2f;  // of the way down the window
+        const float sign = move > 0 ? -1.0f : 1.0f;
+        // The finger lands where something drags this view (rows have gaps between them),
+        // nearest the stroke's start.
         std::optional<engine::Vector2> start;
-        for (const float dx : {0.0f, -0.25f, 0.25f}) {
-            for (const float dy : {0.0f, 0.05f, -0.05f, 0.1f, -0.1f}) {
-                const engine::Vector2 at{x + dx * window->Width(), y + dy * window->Height()};
+        for (float down = 0; !start && down <= 0.6f; down += 0.05f) {
+            for (const float across : {0.0f, -0.25f, 0.25f}) {
+                const engine::Vector2 at{x + across * window->Width(),
+                                         window->top + (from + sign * down) * window->Height()};
                 const toolkit::Widget* hit = camera->Raycast(at);
                 if (!start && hit && DragTargetOf(hit->Owner()) == &view) {
                     start = at;
@@ -187,6 +196,7 @@ bool ScriptRunner::DragView(toolkit::ScrollView& view, float pixels) {
         if (!start) {
             return false;
         }
+        const engine::Vector3 before = view.GetTransform().Position();
         constexpr int kSteps = 8;
         camera->PointerDown(*start);
         backend_.Step();
@@ -202,11 +212,14 @@ bool ScriptRunner::DragView(toolkit::ScrollView& view, float pixels) {
         if (!dragged) {
             return false;
         }
+        rest();
+        const engine::Vector3 after = view.GetTransform().Position();
+        if (std::fabs(after.y - before.y) < 0.5f && std::fabs(after.x - before.x) < 0.5f) {
+            break;  // at the end of the list
+        }
         left -= move;
     }
-    for (int frame = 0; frame < 300 && view.IsMoving(); ++frame) {
-        backend_.Step();
-    }
+    rest();
     return true;
 }
 

@@ -10,7 +10,8 @@
 //                                       of a list that is out of sight is first dragged into
 //                                       view, and a tap that something else on top would
 //                                       take fails, naming what covers it
-//     drag Play/Slider 0.5              drag the slider on that object to a value
+//     drag Play/Slider 0.5              drag the slider on that object to a value (fails,
+//                                       as a tap does, when something covers its start)
 //     scroll UI/Selection/List/View 300 drag a finger up by 300 of the interface's virtual
 //                                       units (a list row is about 118) over that object's
 //                                       scroll view, so that it shows what is further down;
