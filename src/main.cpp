@@ -3,6 +3,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -97,6 +98,21 @@ std::filesystem::path DataFolder(const CommandLine& line) {
         return folder;
     }
     return engine::DefaultDataFolder();
+}
+
+// The tour's own data folder, new and empty, so that every tour starts as a first start does
+// (no language chosen, no favourites), whatever an earlier tour chose. Empty on failure.
+std::filesystem::path FreshTourDataFolder() {
+    std::error_code error;
+    const std::filesystem::path temp = std::filesystem::temp_directory_path(error);
+    if (error) {
+        return {};
+    }
+    std::string name = (temp / "merrylarks-tour-XXXXXX").string();
+    if (!mkdtemp(name.data())) {
+        return {};
+    }
+    return name;
 }
 
 void StartScene(engine::Scene& scene) {
@@ -248,7 +264,15 @@ int main(int argc, char** argv) {
     UseAppResourceFolders(programFolder);
     GetWWW::SetImageDecoder(sdl::DecodePicture);
     InstallQuitSignals();
-    engine::PreferenceStore::Open(DataFolder(line));
+    std::filesystem::path tourData;
+    if (line.tour) {
+        tourData = FreshTourDataFolder();
+        if (tourData.empty()) {
+            std::cerr << "merrylarks: cannot make a fresh data folder for the tour\n";
+            return 1;
+        }
+    }
+    engine::PreferenceStore::Open(line.tour ? tourData : DataFolder(line));
     if (line.language) {
         // The stored choice decides the start language, as if the user had picked it.
         engine::PreferenceStore::SetString("Language", *line.language);
@@ -259,6 +283,10 @@ int main(int argc, char** argv) {
                        : line.headless ? RunHeadlessFrames(line)
                                        : RunWindow(line);
     engine::PreferenceStore::Close();
+    if (!tourData.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(tourData, ignored);
+    }
     SDL_Quit();
     if (quitSignal != 0) {
         std::cerr << "merrylarks: ended by " << (quitSignal == SIGINT ? "SIGINT" : "SIGTERM")

@@ -1,6 +1,9 @@
 #include "app/CommandLine.h"
 
+#include <cctype>
 #include <charconv>
+
+#include "app/script/ScriptRunner.h"
 
 namespace {
 
@@ -41,9 +44,16 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
     error.clear();
     for (std::size_t i = 0; i < args.size() && error.empty(); ++i) {
         const std::string& arg = args[i];
+        // A flag is never a value: "--screenshot --headless" lacks its file name.
         const auto value = [&]() -> std::optional<std::string> {
             if (i + 1 >= args.size()) {
                 error = arg + " needs a value";
+                return std::nullopt;
+            }
+            const std::string& next = args[i + 1];
+            if (next.size() > 1 && next[0] == '-' &&
+                (next[1] == '-' || std::isalpha(static_cast<unsigned char>(next[1])))) {
+                error = arg + " needs a value, not the flag " + args[i + 1];
                 return std::nullopt;
             }
             return args[++i];
@@ -87,6 +97,12 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
             }
         } else if (arg == "--screenshot") {
             if (auto v = value()) {
+                if (!ScriptRunner::IsPngName(*v)) {
+                    error =
+                        "--screenshot saves PNG pictures only: give a name ending in .png, "
+                        "not \"" +
+                        *v + "\"";
+                }
                 line.screenshot = *v;
             }
         } else if (arg == "--language") {
@@ -114,10 +130,39 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
             error = "unknown option " + arg;
         }
     }
+    if (error.empty() && (line.safeLeft + line.safeRight >= line.screenWidth ||
+                          line.safeTop + line.safeBottom >= line.screenHeight)) {
+        error = "--safe-area leaves no room on a " + std::to_string(line.screenWidth) + "x" +
+                std::to_string(line.screenHeight) + " screen";
+    }
+    if (error.empty() && line.tour && line.dataDir) {
+        error =
+            "--tour starts from a fresh data folder of its own each time; leave out "
+            "--data-dir";
+    }
     return line;
 }
 
+const std::vector<std::string>& CommandLine::ScriptExamples() {
+    static const std::vector<std::string> examples = {
+        "wait 2.5",
+        "tap UI/MainMenu/Cards/ButtonImagination",
+        "scroll UI/Selection/List/View 300",
+        "tap UI/Selection/List/View/Grid/SongEntry#3",
+        "drag UI/Play/Player/Slider 0.5",
+        "key space",
+        "settle",
+        "shot NAME.png",
+        "report FILE.json",
+    };
+    return examples;
+}
+
 std::string CommandLine::Usage() {
+    std::string examples;
+    for (const std::string& example : ScriptExamples()) {
+        examples += "                            " + example + "\n";
+    }
     return "Usage: merrylarks [options]\n"
            "\n"
            "  --help                  show this list and exit\n"
@@ -133,14 +178,16 @@ std::string CommandLine::Usage() {
            "  --safe-area L,T,R,B     pretend the screen has a notch: insets of the safe area\n"
            "                          from the left, top, right and bottom edges, in pixels\n"
            "  --screenshot FILE.png   with --headless: save the last frame as a PNG picture\n"
-           "  --script FILE           run headless, driven by FILE: lines such as wait 2.5,\n"
-           "                          tap Main/Menu/ButtonPlay, drag Play/Slider 0.5, key space,\n"
-           "                          settle (until the downloads are through), shot NAME.png,\n"
-           "                          report FILE.json (files go to the current\n"
-           "                          folder); a bad line stops the run with its line number\n"
+           "                          (only .png names are taken)\n"
+           "  --script FILE           run headless, driven by FILE, one step a line, such as\n" +
+           examples +
+           "                          (settle: until the downloads are through; scroll: a finger\n"
+           "                          drag up by that many units; shots and reports go to the\n"
+           "                          current folder); a bad line stops the run with its line\n"
+           "                          number and exit status 1\n"
            "  --tour DIR              run the app's own tour headless (every screen, a game\n"
-           "                          played, settings in each language) and write its\n"
-           "                          screenshots and reports into DIR\n"
+           "                          played, settings in each language) from a fresh data\n"
+           "                          folder and write its screenshots and reports into DIR\n"
            "  --sheet-host URL        fetch the localization tables from URL (such as\n"
            "                          http://127.0.0.1:8765 of tools/dev-server) instead of\n"
            "                          the published spreadsheet\n"

@@ -18,7 +18,8 @@ struct CommandLine {
     int safeLeft = 0, safeTop = 0, safeRight = 0, safeBottom = 0;
     std::optional<std::string> screenshot;  // headless: the last frame to this PNG
     std::optional<std::string> script;      // drives a headless run (implies --headless)
-    std::optional<std::string> tour;        // runs the shipped tour into this folder
+    // Runs the shipped tour into this folder, from a fresh data folder (so not with dataDir).
+    std::optional<std::string> tour;
     // Fetch the localization tables from this http(s) server instead of the spreadsheet's.
     std::optional<std::string> sheetHost;
     // Authoring mode: fetch both tables into the project's files, then exit (implies
@@ -28,4 +29,7 @@ struct CommandLine {
     // Parses argv[1..]; on a bad flag or value, `error` says what was wrong.
     static CommandLine Parse(const std::vector<std::string>& args, std::string& error);
     static std::string Usage();
+    // The script lines that --help shows, in an order that runs as one script from a fresh
+    // start (the tests run them so).
+    static const std::vector<std::string>& ScriptExamples();
 };

@@ -1,5 +1,8 @@
 #include "app/scene/MainScene.h"
 
+#include <algorithm>
+
+#include "app/scene/SafeAreaFrame.h"
 #include "app/scene/SceneKit.h"
 #include "engine/core/ObjectTemplate.h"
 #include "engine/core/Scene.h"
@@ -19,6 +22,14 @@ toolkit::Anchor& AnchorTo(engine::SceneObject& object, toolkit::Anchor::Side sid
     auto& anchor = object.AddComponent<toolkit::Anchor>();
     anchor.side = side;
     anchor.pixelOffset = {x, y};
+    // Against the safe area, so that a notch hides no edge control.
+    engine::SceneObject* top = &object;
+    while (top->Parent()) {
+        top = top->Parent();
+    }
+    if (engine::SceneObject* safe = top->Find(SafeAreaFrame::kObjectName)) {
+        anchor.container = safe->GetComponent<SafeAreaFrame>();
+    }
     return anchor;
 }
 
@@ -54,7 +65,11 @@ void BuildMainMenu(engine::SceneObject& ui) {
     Place(AddLabel(header, "Title", 400, 80, "app.title", title).Owner(), -115, 0);
 
     engine::SceneObject& cards = menu.CreateChild("Cards");
-    Place(cards, 0, 15);
+    // In the middle of the safe area; where a notch leaves too little room between the header
+    // and the footer (a wide screen), the cards shrink to fit between them.
+    const float cardsScale = std::min(1.0f, (SafeVirtualHeight() - 360) / 600);
+    AnchorTo(cards, toolkit::Anchor::Side::Center, 0, 15 * cardsScale);
+    cards.GetTransform().SetLocalScale({cardsScale, cardsScale, 1});
     const KindCard kinds[] = {
         {"ButtonGumption", "type_gumption_icon_01", "menuSelection.labelSelectedGameGumption",
          palette::kGumption},
@@ -184,7 +199,7 @@ void BuildSelection(engine::SceneObject& ui) {
     Place(AddLabel(header, "Count", 300, 36, "", count).Owner(), 0, -44);
 
     // The list fills the screen below the header, whatever its shape.
-    const float listHeight = VirtualHeight() - 200;
+    const float listHeight = SafeVirtualHeight() - 200;
     engine::SceneObject& list = selection.CreateChild("List");
     AnchorTo(list, toolkit::Anchor::Side::Top, 0, -(180 + listHeight / 2));
     engine::SceneObject& view = AddScrollView(list, "View", 680, listHeight);
@@ -212,7 +227,7 @@ void BuildPlay(engine::SceneObject& ui) {
     // The text fills what the header and the player leave. The anchor sits on a plain parent:
     // a scroll view moves its own object as it scrolls, and an anchor there would put it back
     // every frame while the window kept its scrolled offset.
-    const float textHeight = std::max(200.0f, VirtualHeight() - 180 - 420);
+    const float textHeight = std::max(200.0f, SafeVirtualHeight() - 180 - 420);
     engine::SceneObject& textFrame = play.CreateChild("TextView");
     AnchorTo(textFrame, toolkit::Anchor::Side::Top, 0, -(170 + textHeight / 2));
     engine::SceneObject& text = AddScrollView(textFrame, "View", 660, textHeight);
@@ -344,6 +359,7 @@ std::unique_ptr<engine::SceneObject> BuildInterface() {
     // The ground: large enough for any screen shape.
     AddSprite(*root, "Background", "white", 6000, 6000, palette::kGround).SetDepth(-100);
     AddPattern(*root, "background_pattern", 256, 2600, 1500, engine::Color{1, 1, 1, 0.6f});
+    root->CreateChild(SafeAreaFrame::kObjectName).AddComponent<SafeAreaFrame>();
     RegisterTemplates();
     BuildStart(*root);
     BuildWelcome(*root);

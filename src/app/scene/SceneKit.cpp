@@ -17,6 +17,12 @@ float VirtualHeight() {
     return w / h >= 1.0f ? toolkit::Root::kWideHeight : toolkit::Root::kTallWidth * h / w;
 }
 
+float SafeVirtualHeight() {
+    const engine::Platform& platform = engine::Platform::Current();
+    const float height = static_cast<float>(std::max(1, platform.Facts().screenHeight));
+    return VirtualHeight() * platform.SafeArea().height / height;
+}
+
 std::shared_ptr<toolkit::Atlas> MainAtlas() {
     return toolkit::Atlas::Load("ui/Main");
 }

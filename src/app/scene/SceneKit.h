@@ -42,6 +42,8 @@ engine::SceneObject& Place(engine::SceneObject& object, float x, float y);
 
 // The height of the interface's virtual space on the current screen (as the UI root sees it).
 float VirtualHeight();
+// The height of the screen's safe area (clear of notches) in the same units.
+float SafeVirtualHeight();
 
 // A sprite of the atlas, `width` x `height`, tinted.
 toolkit::Sprite& AddSprite(engine::SceneObject& parent, const std::string& name,

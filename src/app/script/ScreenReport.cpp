@@ -1,9 +1,16 @@
 #include "app/script/ScreenReport.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+
 #include "engine/ResetRegistry.h"
 #include "engine/core/SceneObject.h"
+#include "engine/platform/Platform.h"
 #include "engine/store/PreferenceStore.h"
 #include "toolkit/Label.h"
+#include "toolkit/Localize.h"
+#include "toolkit/Panel.h"
 #include "toolkit/Root.h"
 #include "toolkit/Sprite.h"
 #include "toolkit/TextLayout.h"
@@ -22,10 +29,83 @@ bool NameHas(const std::string& name, const char* part) {
     return name.find(part) != std::string::npos;
 }
 
+ScreenReport::Box BoxAround(const toolkit::Root& root,
+                            const std::array<engine::Vector3, 4>& corners) {
+    ScreenReport::Box box{1e30f, 1e30f, -1e30f, -1e30f};
+    for (const engine::Vector3& corner : corners) {
+        const engine::Vector2 p = root.WorldToScreen(corner);
+        box.left = std::min(box.left, p.x);
+        box.right = std::max(box.right, p.x);
+        box.top = std::min(box.top, p.y);
+        box.bottom = std::max(box.bottom, p.y);
+    }
+    return box;
+}
+
+// Tenths of a pixel are plenty, and keep the reports readable.
+nlohmann::json Json(const ScreenReport::Box& box) {
+    const auto round = [](float v) { return std::round(v * 10) / 10; };
+    return {round(box.left), round(box.top), round(box.Width()), round(box.Height())};
+}
+
+// "rrggbbaa", as the toolkit's markup writes colours.
+std::string Hex(const engine::Color& color) {
+    static const char* digits = "0123456789abcdef";
+    std::string hex;
+    for (float channel : {color.r, color.g, color.b, color.a}) {
+        const int byte = static_cast<int>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255));
+        hex += digits[byte / 16];
+        hex += digits[byte % 16];
+    }
+    return hex;
+}
+
+// The widget's place: its rectangle, the clip it is shown through, and whether it is in sight.
+void AddPlace(nlohmann::json& entry, const toolkit::Widget& widget) {
+    const auto box = ScreenReport::ScreenBox(widget);
+    if (!box) {
+        return;
+    }
+    entry["rect"] = Json(*box);
+    const auto& facts = engine::Platform::Current().Facts();
+    ScreenReport::Box shown{0, 0, static_cast<float>(facts.screenWidth),
+                            static_cast<float>(facts.screenHeight)};
+    if (const auto clip = ScreenReport::ClipBox(widget)) {
+        entry["clip"] = Json(*clip);
+        shown = {std::max(shown.left, clip->left), std::max(shown.top, clip->top),
+                 std::min(shown.right, clip->right), std::min(shown.bottom, clip->bottom)};
+    }
+    entry["inSight"] = box->Overlaps(shown);
+}
+
 }  // namespace
 
 void ScreenReport::SetExtra(Extra extra) {
     ExtraSlot() = std::move(extra);
+}
+
+std::optional<ScreenReport::Box> ScreenReport::ScreenBox(const toolkit::Widget& widget) {
+    const toolkit::Root* root = widget.GetRoot();
+    if (!root) {
+        return std::nullopt;
+    }
+    return BoxAround(*root, widget.WorldCorners());
+}
+
+std::optional<ScreenReport::Box> ScreenReport::ClipBox(const toolkit::Widget& widget) {
+    const toolkit::Root* root = widget.GetRoot();
+    std::optional<Box> clip;
+    for (const toolkit::Panel* panel = widget.GetPanel(); root && panel;
+         panel = panel->ParentPanel()) {
+        if (panel->GetClipping() != toolkit::Clipping::SoftClip) {
+            continue;
+        }
+        const Box box = BoxAround(*root, panel->WorldClipCorners());
+        clip = clip ? Box{std::max(clip->left, box.left), std::max(clip->top, box.top),
+                          std::min(clip->right, box.right), std::min(clip->bottom, box.bottom)}
+                    : box;
+    }
+    return clip;
 }
 
 nlohmann::json ScreenReport::Build() {
@@ -33,6 +113,7 @@ nlohmann::json ScreenReport::Build() {
     report["screens"] = nlohmann::json::array();
     report["labels"] = nlohmann::json::array();
     report["sprites"] = nlohmann::json::array();
+    report["widgets"] = nlohmann::json::array();
     report["timeLabel"] = nullptr;
     for (toolkit::Root* root : toolkit::Root::All()) {
         engine::SceneObject& top = root->Owner();
@@ -41,21 +122,38 @@ nlohmann::json ScreenReport::Build() {
                 report["screens"].push_back(top.Child(i).Name());
             }
         }
+        const float pixelScale = root->PixelScale();
         for (toolkit::Widget* widget : root->WidgetsInDrawOrder()) {
             if (widget->FinalColor().a <= 0) {
                 continue;
             }
             const std::string path = widget->Owner().Path();
+            nlohmann::json entry = {{"path", path}, {"color", Hex(widget->FinalColor())}};
             if (auto* label = dynamic_cast<toolkit::Label*>(widget)) {
                 const std::string text =
                     label->SupportsMarkup() ? toolkit::StripMarkup(label->Text()) : label->Text();
-                report["labels"].push_back({{"path", path}, {"text", text}});
+                entry["text"] = text;
+                if (const auto* localize = label->GetComponent<toolkit::Localize>();
+                    localize && !localize->Key().empty()) {
+                    entry["key"] = localize->Key();
+                }
+                const int size = label->FinalFontSize();
+                entry["fontSize"] = size;
+                entry["designFontSize"] = label->FontSize();
+                entry["fontPixels"] = std::round(size * pixelScale * 10) / 10;
+                AddPlace(entry, *label);
+                report["labels"].push_back(entry);
                 if (NameHas(widget->Owner().Name(), "TimeLabel") ||
                     NameHas(widget->Owner().Name(), "timeLabel")) {
                     report["timeLabel"] = text;
                 }
             } else if (auto* sprite = dynamic_cast<toolkit::Sprite*>(widget)) {
-                report["sprites"].push_back({{"path", path}, {"sprite", sprite->SpriteName()}});
+                entry["sprite"] = sprite->SpriteName();
+                AddPlace(entry, *sprite);
+                report["sprites"].push_back(entry);
+            } else {
+                AddPlace(entry, *widget);
+                report["widgets"].push_back(entry);
             }
         }
     }

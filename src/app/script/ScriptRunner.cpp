@@ -1,5 +1,6 @@
 #include "app/script/ScriptRunner.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -12,8 +13,11 @@
 #include "engine/net/WebRequest.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/ScreenCapture.h"
+#include "toolkit/Panel.h"
 #include "toolkit/Root.h"
+#include "toolkit/ScrollView.h"
 #include "toolkit/UiCamera.h"
 #include "toolkit/Widget.h"
 
@@ -97,7 +101,127 @@ engine::SceneObject* FindByPath(engine::Scene& scene, const std::string& path) {
     return current;
 }
 
+bool IsWithin(const engine::SceneObject& object, const engine::SceneObject& top) {
+    for (const engine::SceneObject* at = &object; at; at = at->Parent()) {
+        if (at == &top) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// What a drag that starts on `object` moves: the nearest drag target on it or above it, as
+// the UI camera finds it.
+const engine::Component* DragTargetOf(const engine::SceneObject& object) {
+    for (const engine::SceneObject* at = &object; at; at = at->Parent()) {
+        for (const engine::Component* component : at->GetComponents<engine::Component>()) {
+            if (dynamic_cast<const toolkit::DragTarget*>(component) &&
+                component->IsActiveAndEnabled()) {
+                return component;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// The window of a scroll view on the screen.
+std::optional<ScreenReport::Box> WindowOf(const toolkit::ScrollView& view) {
+    const toolkit::Panel* panel = view.GetPanel();
+    const toolkit::Root* root = view.Owner().GetComponentInParent<toolkit::Root>();
+    if (!panel || !root || panel->GetClipping() != toolkit::Clipping::SoftClip) {
+        return std::nullopt;
+    }
+    ScreenReport::Box box{1e30f, 1e30f, -1e30f, -1e30f};
+    for (const engine::Vector3& corner : panel->WorldClipCorners()) {
+        const engine::Vector2 p = root->WorldToScreen(corner);
+        box.left = std::min(box.left, p.x);
+        box.right = std::max(box.right, p.x);
+        box.top = std::min(box.top, p.y);
+        box.bottom = std::max(box.bottom, p.y);
+    }
+    return box;
+}
+
+bool Contains(const ScreenReport::Box& box, engine::Vector2 point) {
+    return point.x >= box.left && point.x <= box.right && point.y >= box.top &&
+           point.y <= box.bottom;
+}
+
 }  // namespace
+
+bool ScriptRunner::IsPngName(const std::string& name) {
+    if (name.size() < 5) {
+        return false;
+    }
+    std::string ending = name.substr(name.size() - 4);
+    std::transform(ending.begin(), ending.end(), ending.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ending == ".png";
+}
+
+bool ScriptRunner::DragView(toolkit::ScrollView& view, float pixels) {
+    toolkit::UiCamera* camera = toolkit::UiCamera::Current();
+    const auto window = WindowOf(view);
+    if (!camera || !window) {
+        return false;
+    }
+    const auto rest = [&] {
+        for (int frame = 0; frame < 300 && view.IsMoving(); ++frame) {
+            backend_.Step();
+        }
+    };
+    // Strokes of at most 60% of the window, each starting a fifth of the way in from the edge
+    // the finger moves away from, as a thumb scrolls a long list; the finger stops once the
+    // list goes no further.
+    const float stroke = std::max(1.0f, window->Height() * 0.6f);
+    const float x = (window->left + window->right) / 2;
+    for (float left = pixels; std::fabs(left) > 0.5f;) {
+        rest();
+        const float move = std::clamp(left, -stroke, stroke);
+        const float from = move > 0 ? 0.8f : 0.2f;  // of the way down the window
+        const float sign = move > 0 ? -1.0f : 1.0f;
+        // The finger lands where something drags this view (rows have gaps between them),
+        // nearest the stroke's start.
+        std::optional<engine::Vector2> start;
+        for (float down = 0; !start && down <= 0.6f; down += 0.05f) {
+            for (const float across : {0.0f, -0.25f, 0.25f}) {
+                const engine::Vector2 at{x + across * window->Width(),
+                                         window->top + (from + sign * down) * window->Height()};
+                const toolkit::Widget* hit = camera->Raycast(at);
+                if (!start && hit && DragTargetOf(hit->Owner()) == &view) {
+                    start = at;
+                }
+            }
+        }
+        if (!start) {
+            return false;
+        }
+        const engine::Vector3 before = view.GetTransform().Position();
+        constexpr int kSteps = 8;
+        camera->PointerDown(*start);
+        backend_.Step();
+        for (int i = 1; i <= kSteps; ++i) {
+            camera->PointerMove({start->x, start->y - move * i / kSteps});
+            backend_.Step();
+        }
+        const bool dragged = view.IsDragging();
+        // Held still before letting go, so that the content does not fly on.
+        backend_.Step(15);
+        camera->PointerUp({start->x, start->y - move});
+        backend_.Step();
+        if (!dragged) {
+            return false;
+        }
+        rest();
+        const engine::Vector3 after = view.GetTransform().Position();
+        if (std::fabs(after.y - before.y) < 0.5f && std::fabs(after.x - before.x) < 0.5f) {
+            break;  // at the end of the list
+        }
+        left -= move;
+    }
+    rest();
+    return true;
+}
 
 ScriptRunner::ScriptRunner(engine::FrameDriver& backend, std::filesystem::path outputFolder)
     : backend_(backend),
@@ -109,11 +233,44 @@ bool ScriptRunner::Fail(int number, const std::string& why) {
     return false;
 }
 
+bool ScriptRunner::BringIntoView(const toolkit::Widget& widget) {
+    toolkit::ScrollView* view = widget.Owner().GetComponentInParent<toolkit::ScrollView>();
+    const auto window = view ? WindowOf(*view) : std::nullopt;
+    const auto box = ScreenReport::ScreenBox(widget);
+    if (!window || !box) {
+        return true;  // not in a list
+    }
+    // How far a finger moves up (pixels) to bring the whole widget in, with a little room.
+    constexpr float kRoom = 8;
+    float up = 0;
+    if (box->Height() > window->Height() || box->top < window->top) {
+        up = box->top - window->top - kRoom;
+    } else if (box->bottom > window->bottom) {
+        up = box->bottom - window->bottom + kRoom;
+    }
+    if (up != 0) {
+        DragView(*view, up);
+    }
+    const auto now = ScreenReport::ScreenBox(widget);
+    const auto clip = ScreenReport::ClipBox(widget);
+    return now &&
+           (!clip || Contains(*clip, {(now->left + now->right) / 2, (now->top + now->bottom) / 2}));
+}
+
 bool ScriptRunner::RunFile(const std::filesystem::path& file) {
+    std::error_code ignored;
+    if (std::filesystem::is_directory(file, ignored)) {
+        error_ = "a folder, not a script file";
+        return false;
+    }
+    if (!std::filesystem::exists(file, ignored)) {
+        error_ = "no such file";
+        return false;
+    }
     // A script is a person's list of steps: a few kilobytes; a megabyte is plenty.
     const std::optional<std::string> text = engine::Files::Read(file, 1u << 20);
     if (!text) {
-        error_ = "cannot read the script " + file.string();
+        error_ = "cannot read the script (unreadable, or over a megabyte)";
         return false;
     }
     return Run(*text);
@@ -171,6 +328,10 @@ bool ScriptRunner::RunLine(const std::string& raw, int number) {
             return Fail(number, verb == "tap" ? "tap needs an object path"
                                               : "drag needs an object path and a value");
         }
+        double value = 0;
+        if (verb == "drag" && (!ParseNumber(args[1], value) || value < 0 || value > 1)) {
+            return Fail(number, "drag needs a value from 0 to 1");
+        }
         engine::SceneObject* object = FindByPath(backend_.GetScene(), args[0]);
         toolkit::Widget* widget =
             object && object->ActiveInHierarchy() ? TapWidget(*object) : nullptr;
@@ -179,23 +340,44 @@ bool ScriptRunner::RunLine(const std::string& raw, int number) {
         if (!widget || !camera || !root) {
             return Fail(number, "nothing to " + verb + " at " + args[0]);
         }
-        const auto corners = widget->WorldCorners();
-        const engine::Vector3 centre = (corners[0] + corners[2]) * 0.5f;
         if (verb == "tap") {
-            const engine::Vector2 at = root->WorldToScreen(centre);
+            if (!BringIntoView(*widget)) {
+                return Fail(number, args[0] +
+                                        " is out of sight in its list, and dragging the "
+                                        "list does not bring it into view");
+            }
+        }
+        const auto corners = widget->WorldCorners();
+        // A tap lands on the middle of the widget, a drag starts at its left end.
+        const engine::Vector3 left = (corners[0] + corners[1]) * 0.5f;
+        const engine::Vector3 right = (corners[2] + corners[3]) * 0.5f;
+        const engine::Vector3 centre = (corners[0] + corners[2]) * 0.5f;
+        const engine::Vector3 press =
+            verb == "tap" ? centre : left + (right - left) * 0.002f;  // just inside the end
+        const engine::Vector2 at = root->WorldToScreen(press);
+        const auto& facts = engine::Platform::Current().Facts();
+        const ScreenReport::Box screen{0, 0, static_cast<float>(facts.screenWidth),
+                                       static_cast<float>(facts.screenHeight)};
+        const auto clip = ScreenReport::ClipBox(*widget);
+        if (!Contains(screen, at) || (clip && !Contains(*clip, at))) {
+            return Fail(number, args[0] + " is out of sight");
+        }
+        // What a finger there would touch: the widget, or something in front of it.
+        if (widget->HitTarget()) {
+            const toolkit::Widget* hit = camera->Raycast(at);
+            if (!hit || !IsWithin(hit->Owner(), *object)) {
+                return Fail(number, args[0] + " is covered by " +
+                                        (hit ? hit->Owner().Path() : std::string("nothing")));
+            }
+        }
+        if (verb == "tap") {
             camera->PointerDown(at);
             backend_.Step();
             camera->PointerUp(at);
             backend_.Step();
             return true;
         }
-        double value = 0;
-        if (!ParseNumber(args[1], value) || value < 0 || value > 1) {
-            return Fail(number, "drag needs a value from 0 to 1");
-        }
         // Along the widget's width: press at its left end, move to the value, let go.
-        const engine::Vector3 left = (corners[0] + corners[1]) * 0.5f;
-        const engine::Vector3 right = (corners[2] + corners[3]) * 0.5f;
         const engine::Vector3 target = left + (right - left) * static_cast<float>(value);
         camera->PointerDown(root->WorldToScreen(left));
         backend_.Step();
@@ -203,6 +385,24 @@ bool ScriptRunner::RunLine(const std::string& raw, int number) {
         backend_.Step();
         camera->PointerUp(root->WorldToScreen(target));
         backend_.Step();
+        return true;
+    }
+    if (verb == "scroll") {
+        double units = 0;
+        if (!need(2) || !ParseNumber(args[1], units) || std::fabs(units) > 100000) {
+            return Fail(number, "scroll needs an object path and a distance in units");
+        }
+        engine::SceneObject* object = FindByPath(backend_.GetScene(), args[0]);
+        toolkit::ScrollView* view = object && object->ActiveInHierarchy()
+                                        ? object->GetComponentInParent<toolkit::ScrollView>()
+                                        : nullptr;
+        toolkit::Root* root = view ? view->Owner().GetComponentInParent<toolkit::Root>() : nullptr;
+        if (!view || !root) {
+            return Fail(number, "nothing scrolls at " + args[0]);
+        }
+        if (!DragView(*view, static_cast<float>(units) * root->PixelScale())) {
+            return Fail(number, "a finger on " + args[0] + " does not drag its view");
+        }
         return true;
     }
     if (verb == "key") {
@@ -221,6 +421,9 @@ bool ScriptRunner::RunLine(const std::string& raw, int number) {
     if (verb == "shot" || verb == "report") {
         if (!need(1) || !SafeName(args[0])) {
             return Fail(number, verb + " needs a file name inside the output folder");
+        }
+        if (verb == "shot" && !IsPngName(args[0])) {
+            return Fail(number, "shot saves PNG pictures: name it NAME.png, not " + args[0]);
         }
         const std::filesystem::path file = output_ / args[0];
         engine::Files::MakeFolder(file.parent_path());

@@ -6,10 +6,20 @@
 //                                       time goes on a frame at a time meanwhile); fails
 //                                       when they are not through 10 s of real time past
 //                                       the request time limit, or after "settle SECONDS"
-//     tap Main/Menu/ButtonImagination   press and release on that object's widget
-//     drag Play/Slider 0.5              drag the slider on that object to a value
+//     tap Main/Menu/ButtonImagination   press and release on that object's widget; an entry
+//                                       of a list that is out of sight is first dragged into
+//                                       view, and a tap that something else on top would
+//                                       take fails, naming what covers it
+//     drag Play/Slider 0.5              drag the slider on that object to a value (fails,
+//                                       as a tap does, when something covers its start)
+//     scroll UI/Selection/List/View 300 drag a finger up by 300 of the interface's virtual
+//                                       units (a list row is about 118) over that object's
+//                                       scroll view, so that it shows what is further down;
+//                                       a negative distance drags down, back to the start.
+//                                       The finger stops before it lets go, so the content
+//                                       does not fly on; the run goes on once it rests
 //     key space                         press and release a key (see KeyCodeFromName)
-//     shot main-menu.png                save the screen
+//     shot main-menu.png                save the screen as a PNG picture (.png names only)
 //     report state.json                 write what a person would see (see ScreenReport)
 //
 // Object paths start at a root object's name; "Grid/Entry#2" is the third child named Entry.
@@ -26,6 +36,10 @@
 namespace engine {
 class FrameDriver;
 }
+namespace toolkit {
+class ScrollView;
+class Widget;
+}  // namespace toolkit
 
 class ScriptRunner {
 public:
@@ -33,14 +47,24 @@ public:
 
     // Runs every line; false with Error() set at the first line that fails.
     bool Run(const std::string& script);
+    // Runs the script in `file`; false, saying why, when it is not a readable file.
     bool RunFile(const std::filesystem::path& file);
     const std::string& Error() const { return error_; }
     // What "settle" waits for; by default, web requests in flight.
     void SetBusyCheck(std::function<bool()> busy) { busy_ = std::move(busy); }
 
+    // Whether `name` is a PNG file's name (shots are PNG pictures, whatever the name says).
+    static bool IsPngName(const std::string& name);
+
 private:
     bool RunLine(const std::string& line, int number);
     bool Fail(int number, const std::string& why);
+    // Drags a finger `pixels` up (negative: down) over `view`; false when the finger lands on
+    // nothing that drags this view.
+    bool DragView(toolkit::ScrollView& view, float pixels);
+    // Drags the list that holds `widget` until the widget is whole in its window (or as near
+    // as the list goes); false when its middle stays out of sight.
+    bool BringIntoView(const toolkit::Widget& widget);
 
     engine::FrameDriver& backend_;
     std::filesystem::path output_;

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -15,7 +18,9 @@
 #include "support/HeadlessWorld.h"
 #include "toolkit/Button.h"
 #include "toolkit/Label.h"
+#include "toolkit/Panel.h"
 #include "toolkit/Root.h"
+#include "toolkit/ScrollView.h"
 #include "toolkit/Slider.h"
 #include "toolkit/UiCamera.h"
 
@@ -113,7 +118,10 @@ TEST_F(ScriptRunnerTest, ABadLineStopsTheRunWithItsNumber) {
                           Case{"drag UI/Menu/Slider 2\n", "line 1: drag needs a value from 0 to 1"},
                           Case{"key hyperspace\n", "line 1: key needs a key name"},
                           Case{"report ../../escape.json\n", "line 1: report needs a file name"},
-                          Case{"settle soon\n", "line 1: settle takes at most a number"}}) {
+                          Case{"settle soon\n", "line 1: settle takes at most a number"},
+                          Case{"shot menu.jpg\n", "line 1: shot saves PNG pictures"},
+                          Case{"scroll UI/Menu 100\n", "line 1: nothing scrolls at UI/Menu"},
+                          Case{"scroll UI/Menu\n", "line 1: scroll needs an object path and a"}}) {
         EXPECT_FALSE(runner.Run(c.script)) << c.script;
         EXPECT_EQ(runner.Error().rfind(c.error, 0), 0u) << runner.Error();
     }
@@ -131,4 +139,122 @@ TEST_F(ScriptRunnerTest, SettleRunsFramesUntilNothingIsBusy) {
     runner.SetBusyCheck([] { return true; });
     EXPECT_FALSE(runner.Run("wait 0\nsettle 0\n"));
     EXPECT_EQ(runner.Error(), "line 2: the downloads were not through in time");
+}
+
+namespace {
+
+// A list of twenty rows in a window of 400 x 300 units, on a screen of two pixels a unit, with
+// a cover that can be laid over it and a button far off the screen.
+class ScriptListTest : public ::testing::Test {
+protected:
+    static constexpr int kRows = 20;
+    testing_support::HeadlessWorld world;
+    std::vector<int> taps;
+    toolkit::ScrollView* view = nullptr;
+    engine::SceneObject* cover = nullptr;
+    ScriptRunner runner{world.Backend(), world.DataFolder() / "out"};
+
+    void SetUp() override {
+        world.Facts().screenWidth = 1440;
+        world.Facts().screenHeight = 2560;
+        engine::SceneObject& ui = world.GetScene().CreateRoot("UI");
+        ui.AddComponent<toolkit::Root>();
+        ui.AddComponent<toolkit::UiCamera>();
+        engine::SceneObject& list = ui.CreateChild("List");
+        auto& panel = list.AddComponent<toolkit::Panel>();
+        panel.SetClipping(toolkit::Clipping::SoftClip);
+        panel.SetBaseClipRegion({0, 0, 400, 300});
+        view = &list.AddComponent<toolkit::ScrollView>();
+        for (int i = 0; i < kRows; ++i) {
+            engine::SceneObject& row = list.CreateChild("Row");
+            row.GetTransform().SetLocalPosition({0, 125.0f - i * 60.0f, 0});
+            auto& face = row.AddComponent<toolkit::Widget>();
+            face.SetSize(380, 50);
+            face.SetHitTarget(true);
+            row.AddComponent<toolkit::Button>().onClick.Add([this, i] { taps.push_back(i); });
+            auto& title = row.CreateChild("Title").AddComponent<toolkit::Label>();
+            title.SetText("Row " + std::to_string(i));
+            title.SetSize(300, 40);
+            title.SetFontSize(30);
+        }
+        cover = &ui.CreateChild("Cover");
+        cover->AddComponent<toolkit::Panel>().SetDepth(5);  // over the list
+        auto& sheet = cover->AddComponent<toolkit::Widget>();
+        sheet.SetSize(2000, 2000);
+        sheet.SetHitTarget(true);
+        cover->SetActive(false);
+        engine::SceneObject& far = ui.CreateChild("Far");
+        far.GetTransform().SetLocalPosition({2000, 0, 0});
+        far.AddComponent<toolkit::Widget>().SetHitTarget(true);
+        far.AddComponent<toolkit::Button>();
+        world.Step();
+    }
+
+    // Where the first row's middle is now, in units above the window's middle.
+    float FirstRowY() { return view->Owner().Child(0).GetTransform().Position().y; }
+};
+
+}  // namespace
+
+TEST_F(ScriptListTest, ATapOnARowOutOfSightDragsItIntoViewFirst) {
+    ASSERT_TRUE(runner.Run("tap UI/List/Row#15\n")) << runner.Error();
+    EXPECT_EQ(taps, std::vector<int>{15});
+    // Scrolled down by a finger, the first rows are out of sight above; a tap brings them back.
+    ASSERT_TRUE(runner.Run("tap UI/List/Row#0\n")) << runner.Error();
+    EXPECT_EQ(taps, (std::vector<int>{15, 0}));
+    EXPECT_NEAR(FirstRowY(), 125, 1) << "back at the start";
+}
+
+TEST_F(ScriptListTest, ScrollDragsTheListByItsDistanceAndStaysInside) {
+    ASSERT_TRUE(runner.Run("scroll UI/List 120\n")) << runner.Error();
+    EXPECT_NEAR(FirstRowY(), 245, 1) << "up by 120 units, and no further";
+    EXPECT_FALSE(view->IsMoving());
+    ASSERT_TRUE(runner.Run("scroll UI/List/Row#3 -400\n")) << runner.Error();
+    EXPECT_NEAR(FirstRowY(), 125, 1) << "not past the start";
+    ASSERT_TRUE(runner.Run("scroll UI/List 5000\n")) << runner.Error();
+    EXPECT_NEAR(FirstRowY(), 125 + (kRows * 60 - 10) - 300, 1)
+        << "the last row at the window's bottom";
+    EXPECT_TRUE(taps.empty()) << "a drag is no tap";
+}
+
+TEST_F(ScriptListTest, ATapThatAPersonCouldNotMakeFails) {
+    cover->SetActive(true);
+    world.Step();
+    struct Case {
+        const char* script;
+        const char* error;
+    };
+    for (const Case& c :
+         {Case{"tap UI/List/Row#0\n", "line 1: UI/List/Row#0 is covered by UI/Cover"},
+          Case{"tap UI/Far\n", "line 1: UI/Far is out of sight"},
+          Case{"scroll UI/List 100\n", "line 1: a finger on UI/List does not drag its view"}}) {
+        EXPECT_FALSE(runner.Run(c.script)) << c.script;
+        EXPECT_EQ(runner.Error(), c.error);
+    }
+    EXPECT_TRUE(taps.empty());
+}
+
+TEST_F(ScriptListTest, ReportsGivePlacesInScreenPixelsAndFontSizes) {
+    ASSERT_TRUE(runner.Run("report now.json\n")) << runner.Error();
+    std::ifstream in(world.DataFolder() / "out" / "now.json");
+    const nlohmann::json report = nlohmann::json::parse(in);
+    std::map<std::string, nlohmann::json> rows;
+    for (const auto& label : report["labels"]) {
+        rows[label["text"]] = label;
+    }
+    // Two pixels a unit: the first row's title, 300 x 40 units at 125 above the middle.
+    const nlohmann::json& first = rows["Row 0"];
+    EXPECT_EQ(first["rect"], nlohmann::json::array({420, 990, 600, 80}));
+    EXPECT_EQ(first["clip"], nlohmann::json::array({320, 980, 800, 600})) << "the window";
+    EXPECT_EQ(first["inSight"], true);
+    EXPECT_EQ(first["fontSize"], 30);
+    EXPECT_EQ(first["designFontSize"], 30);
+    EXPECT_EQ(first["fontPixels"], 60);
+    EXPECT_EQ(first["color"], "ffffffff");
+    EXPECT_EQ(rows["Row 19"]["inSight"], false) << "below the window";
+    bool far = false;
+    for (const auto& widget : report["widgets"]) {
+        far |= widget["path"] == "UI/Far" && widget["inSight"] == false && !widget.contains("clip");
+    }
+    EXPECT_TRUE(far) << "other widgets are there too, with their places";
 }
