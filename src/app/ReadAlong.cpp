@@ -29,8 +29,9 @@ constexpr float kSightMargin = 0.25f;
 // A sentence whose first line is below this share of the window is brought up.
 constexpr float kSightLowest = 0.7f;
 
+// The spaces that follow a sentence, as the sentence rule counts them.
 bool IsSpace(char32_t c) {
-    return c == U' ' || c == U'\n' || c == U'\r' || c == U'\t' || c == U'\u00a0';
+    return ReadAlong::kSentenceSpaces.find(c) != std::u32string_view::npos;
 }
 
 }  // namespace
@@ -54,29 +55,50 @@ std::vector<ReadAlong::Cue> ReadAlong::ParseCues(const std::string& text) {
     return cues;
 }
 
-bool ReadAlong::CuesFitText(const std::vector<Cue>& cues, const std::u32string& text) {
-    const auto size = static_cast<int>(text.size());
-    // The character before position `at`.
-    const auto before = [&text](int at) { return text[static_cast<std::size_t>(at - 1)]; };
-    const auto isOneOf = [](char32_t c, std::u32string_view set) {
-        return set.find(c) != std::u32string_view::npos;
+std::vector<int> ReadAlong::SentenceStarts(const std::u32string& text) {
+    const auto is = [](std::u32string_view marks, char32_t c) {
+        return marks.find(c) != std::u32string_view::npos;
     };
-    for (std::size_t i = 1; i < cues.size(); ++i) {
-        int at = cues[i].offset;
-        if (at <= 0 || at >= size || !IsSpace(before(at))) {
-            return false;
-        }
-        while (at > 0 && IsSpace(before(at))) {
-            --at;
-        }
-        while (at > 0 && isOneOf(before(at), U"\"»”)")) {
-            --at;
-        }
-        if (at <= 0 || !isOneOf(before(at), U".!?…")) {
-            return false;
-        }
+    const std::size_t size = text.size();
+    std::size_t at = 0;
+    while (at < size && is(kSentenceSpaces, text[at])) {
+        ++at;
     }
-    return true;
+    std::vector<int> starts;
+    if (at < size) {
+        starts.push_back(static_cast<int>(at));
+    }
+    while (at < size) {
+        if (!is(kSentenceEnds, text[at])) {
+            ++at;
+            continue;
+        }
+        std::size_t after = at + 1;
+        while (after < size && is(kSentenceCloses, text[after])) {
+            ++after;
+        }
+        if (after == size || !is(kSentenceSpaces, text[after])) {
+            ++at;
+            continue;
+        }
+        while (after < size && is(kSentenceSpaces, text[after])) {
+            ++after;
+        }
+        if (after < size) {
+            starts.push_back(static_cast<int>(after));
+        }
+        at = after;
+    }
+    return starts;
+}
+
+bool ReadAlong::CuesFitText(const std::vector<Cue>& cues, const std::u32string& text) {
+    if (cues.empty()) {
+        return true;
+    }
+    const std::vector<int> starts = SentenceStarts(text);
+    return std::equal(cues.begin(), cues.end(), starts.begin(), starts.end(),
+                      [](const Cue& cue, int start) { return cue.offset == start; });
 }
 
 std::string ReadAlong::Highlight(const std::u32string& text, Range range) {

@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Math.h"
@@ -73,10 +74,17 @@ public:
     // Reads a cue file's lines "seconds offset"; lines that do not read so are skipped, and the
     // cues come out in time order.
     static std::vector<Cue> ParseCues(const std::string& text);
-    // Whether every cue after the first starts a sentence of `text` as the bake cuts them:
-    // after white space that follows ., !, ? or … (and perhaps closing quotes). A text changed
-    // since the track was spoken (a fresh download) fails, and is then shown without lighting
-    // sentences that the voice does not say.
+    // The sentence rule that the bake cuts a text by (Assets/Resources/SentenceRule.txt, where
+    // these lists are written out; a test holds them to it): a sentence ends at an end mark,
+    // then any closing marks, then one or more spaces, and the next starts after the spaces.
+    static constexpr std::u32string_view kSentenceEnds = U".!?\u2026";
+    static constexpr std::u32string_view kSentenceCloses = U"\"\u00bb\u201d\u201c)";
+    static constexpr std::u32string_view kSentenceSpaces = U" \n\r\t\u00a0";
+    // Where each sentence of `text` starts by that rule, in code points.
+    static std::vector<int> SentenceStarts(const std::u32string& text);
+    // Whether the cues start exactly the sentences of `text` (none: nothing to follow, which
+    // fits). A text changed since the track was spoken (a fresh download) fails, and is then
+    // shown without lighting sentences that the voice does not say.
     static bool CuesFitText(const std::vector<Cue>& cues, const std::u32string& text);
     // The text with sentence `range` wrapped in the highlight colour.
     static std::string Highlight(const std::u32string& text, Range range);
