@@ -137,7 +137,15 @@ TEST_F(TableDownloadRunTest, TheRunShowsTheBuiltInTextsUntilTheDownloadIsThrough
 
     EXPECT_EQ(LabelText(Report("before.json"), "UI/Start/Tagline"),
               "Spoken party games for friends and family");
-    EXPECT_EQ(LabelText(Report("settled.json"), "UI/Start/Tagline"), "Fresh from the sheet");
+    // The start screen gives way to the main menu after two seconds of the run's time, and
+    // settling goes on a frame at a time while the download is out: on a loaded machine the
+    // menu may be showing by then, with the fresh texts too.
+    const nlohmann::json settled = Report("settled.json");
+    if (AnyLabelHas(settled, "Spoken party games") || AnyLabelHas(settled, "Fresh from")) {
+        EXPECT_EQ(LabelText(settled, "UI/Start/Tagline"), "Fresh from the sheet");
+    } else {
+        EXPECT_EQ(LabelText(settled, "UI/MainMenu/Cards/ButtonGumption/Title"), "Sharp Wits");
+    }
     const nlohmann::json list = Report("list.json");
     EXPECT_EQ(LabelText(list, "UI/Selection/Header/Title"), "Sharp Wits");
     EXPECT_FALSE(AnyLabelHas(list, "menuSelection.")) << "no label fell back to its key";
