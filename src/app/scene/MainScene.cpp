@@ -71,13 +71,10 @@ void BuildMainMenu(engine::SceneObject& ui) {
                                      toolkit::SpriteType::Sliced);
         Place(card.object, i % 2 == 0 ? -155.0f : 155.0f, i < 2 ? 155.0f : -155.0f);
         Place(AddSprite(card.object, "Icon", kind.icon, 150, 150).Owner(), 0, 45);
-        LabelStyle label;
-        label.size = 38;
+        const LabelStyle label = LabelStyle::Ink(38);
         Place(AddLabel(card.object, "Title", 280, 56, kind.titleKey, label).Owner(), 0, -85);
         if (i == 3) {
-            LabelStyle count;
-            count.size = kSmallSize;
-            count.color = engine::Color{1, 1, 1, 0.9f};
+            const LabelStyle count = LabelStyle::Ink(kSmallSize);
             Place(AddLabel(card.object, "Count", 260, 36, "", count).Owner(), 0, -125);
         }
     }
@@ -132,17 +129,16 @@ engine::SceneObject& AddScrollView(engine::SceneObject& parent, const std::strin
 }  // namespace
 
 void BuildListEntry(engine::SceneObject& entry) {
-    // Lists tint their entries by kind; an untinted entry keeps this soft violet.
+    // Lists tint their entries by kind; an untinted entry keeps this soft lavender.
     ButtonParts row = AddButton(entry, "Row", "entry_frame", 640, 104, palette::kEntry,
                                 toolkit::SpriteType::Sliced);
     (void)row;
-    LabelStyle title;
-    title.size = kBodySize;
+    // The rows take their kind's light colour, so their text is ink.
+    LabelStyle title = LabelStyle::Ink(kBodySize);
     title.alignment = toolkit::TextAlignment::Left;
     title.pivot = toolkit::Pivot::Left;
     Place(AddLabel(entry, "LabelTitle", 430, 60, "", title).Owner(), -290, 0);
-    LabelStyle time;
-    time.size = kSmallSize + 2;
+    LabelStyle time = LabelStyle::Ink(kSmallSize + 2);
     time.alignment = toolkit::TextAlignment::Right;
     time.pivot = toolkit::Pivot::Right;
     Place(AddLabel(entry, "LabelTime", 120, 50, "", time).Owner(), 290, 0);
@@ -165,8 +161,7 @@ void BuildWelcome(engine::SceneObject& ui) {
     ButtonParts start = AddButton(welcome, "ButtonStart", "card_frame", 420, 110, palette::kAccent,
                                   toolkit::SpriteType::Sliced);
     Place(start.object, 0, -330);
-    LabelStyle label;
-    label.size = kHeadingSize;
+    const LabelStyle label = LabelStyle::Ink(kHeadingSize);
     AddLabel(start.object, "Label", 380, 70, "menuWelcome.buttonStart", label);
 }
 
@@ -268,15 +263,20 @@ void BuildPlay(engine::SceneObject& ui) {
 void BuildCredits(engine::SceneObject& ui) {
     engine::SceneObject& credits = ui.CreateChild("Credits");
     AddHeader(credits, "menuCredits.labelTitle");
-    Place(AddSprite(credits, "Logo", "logo", 220, 220).Owner(), 0, 300);
+    // On a short (wide) screen the logo is smaller and sits between the header and the text,
+    // clear of the title.
+    const bool roomy = VirtualHeight() >= 1200;
+    const float logo = roomy ? 220 : 150;
+    Place(AddSprite(credits, "Logo", "logo", logo, logo).Owner(), 0,
+          roomy ? 300 : VirtualHeight() / 2 - 180 - logo / 2 - 10);
     LabelStyle text;
     text.size = kBodySize;
-    Place(AddLabel(credits, "Text", 620, 420, "menuCredits.labelText", text).Owner(), 0, -20);
+    Place(AddLabel(credits, "Text", 620, roomy ? 420 : 380, "menuCredits.labelText", text).Owner(),
+          0, roomy ? -20 : -40);
     ButtonParts web = AddButton(credits, "ButtonWeb", "card_frame", 420, 100, palette::kEducation,
                                 toolkit::SpriteType::Sliced);
     Place(web.object, 0, -330);
-    LabelStyle label;
-    label.size = kBodySize + 2;
+    const LabelStyle label = LabelStyle::Ink(kBodySize + 2);
     AddLabel(web.object, "Label", 380, 60, "menuCredits.buttonWeb", label);
 }
 
