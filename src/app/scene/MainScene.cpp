@@ -145,6 +145,10 @@ void BuildListEntry(engine::SceneObject& entry) {
     auto& bonus = AddSprite(entry, "IconBonus", "bonus_icon", 56, 56);
     Place(bonus.Owner(), 170, 0);
     bonus.Owner().SetActive(false);
+    // Shown on the next-games entry of the game that is playing.
+    auto& playing = AddSprite(entry, "IconPlaying", "now_playing", 44, 44, palette::kInk);
+    Place(playing.Owner(), 195, 0);
+    playing.Owner().SetActive(false);
 }
 
 namespace {
