@@ -75,7 +75,15 @@ protected:
             }
             ScreenRect rect = RectOf(*label);
             if (auto* view = label->Owner().GetComponentInParent<toolkit::ScrollView>()) {
-                const ScreenRect clip = ClipOf(*view);
+                ScreenRect clip = ClipOf(*view);
+                // Where a view fades out over its bottom edge, the text is on its way out of
+                // sight, to be read after a scroll: it is judged above the fade.
+                const engine::SceneObject* frame = view->Owner().Parent();
+                if (const engine::SceneObject* fade =
+                        frame ? frame->Find("Fade/Bottom") : nullptr) {
+                    clip.bottom =
+                        std::min(clip.bottom, RectOf(*fade->GetComponent<toolkit::Widget>()).top);
+                }
                 rect = {std::max(rect.left, clip.left), std::max(rect.top, clip.top),
                         std::min(rect.right, clip.right), std::min(rect.bottom, clip.bottom)};
             }
@@ -118,6 +126,10 @@ protected:
             int pixels = 0;
             for (int y = y0; y < y1; ++y) {
                 for (int x = x0; x < x1; ++x, ++i) {
+                    if (!rect.Contains(x + 0.5f, y + 0.5f) &&
+                        label->Owner().GetComponentInParent<toolkit::ScrollView>()) {
+                        continue;  // past the window's edge (or in its fade)
+                    }
                     const engine::Color a = with[i];
                     const engine::Color behind = painted.PixelAt(x, y);
                     if (std::max({std::abs(a.r - behind.r), std::abs(a.g - behind.g),

@@ -126,6 +126,17 @@ engine::SceneObject& AddScrollView(engine::SceneObject& parent, const std::strin
     return view;
 }
 
+// A fade into the ground over the bottom edge of a scrolling view of `width` x `height` centred
+// at (x, y) in `parent`, so that a cut line reads as "more below". It sits outside the view,
+// which moves as it scrolls, and paints above it; it takes no taps.
+void AddEdgeFade(engine::SceneObject& parent, float x, float y, float width, float height) {
+    engine::SceneObject& fade = parent.CreateChild("Fade");
+    fade.AddComponent<toolkit::Panel>().SetDepth(2);
+    constexpr float kFade = 56;
+    AddSprite(fade, "Bottom", "fade_edge", width, kFade, palette::kGround);
+    Place(fade, x, y - height / 2 + kFade / 2);
+}
+
 }  // namespace
 
 void BuildListEntry(engine::SceneObject& entry) {
@@ -187,6 +198,7 @@ void BuildSelection(engine::SceneObject& ui) {
     engine::SceneObject& list = selection.CreateChild("List");
     AnchorTo(list, toolkit::Anchor::Side::Top, 0, -(180 + listHeight / 2));
     engine::SceneObject& view = AddScrollView(list, "View", 680, listHeight);
+    AddEdgeFade(list, 0, 0, 680, listHeight);
     auto& grid = view.CreateChild("Grid").AddComponent<toolkit::Grid>();
     grid.arrangement = toolkit::Grid::Arrangement::Vertical;
     grid.cellWidth = 660;
@@ -215,6 +227,7 @@ void BuildPlay(engine::SceneObject& ui) {
     engine::SceneObject& textFrame = play.CreateChild("TextView");
     AnchorTo(textFrame, toolkit::Anchor::Side::Top, 0, -(170 + textHeight / 2));
     engine::SceneObject& text = AddScrollView(textFrame, "View", 660, textHeight);
+    AddEdgeFade(textFrame, 0, 0, 660, textHeight);
     LabelStyle body;
     body.size = kBodySize;
     body.alignment = toolkit::TextAlignment::Left;
@@ -226,6 +239,7 @@ void BuildPlay(engine::SceneObject& ui) {
     engine::SceneObject& nextFrame = play.CreateChild("NextView");
     AnchorTo(nextFrame, toolkit::Anchor::Side::Top, 0, -(170 + textHeight / 2));
     engine::SceneObject& next = AddScrollView(nextFrame, "View", 680, textHeight);
+    AddEdgeFade(nextFrame, 0, 0, 680, textHeight);
     auto& grid = next.CreateChild("Grid").AddComponent<toolkit::Grid>();
     grid.arrangement = toolkit::Grid::Arrangement::Vertical;
     grid.cellWidth = 660;
