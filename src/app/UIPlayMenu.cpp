@@ -22,6 +22,27 @@ void UIPlayMenu::Awake() {
     });
 }
 
+void UIPlayMenu::Update() {
+    if (musicPlayer && musicPlayer->LoadedGame() != marked_) {
+        MarkPlaying();
+    }
+}
+
+void UIPlayMenu::MarkPlaying() {
+    marked_ = musicPlayer ? musicPlayer->LoadedGame() : nullptr;
+    if (!uiGrid) {
+        return;
+    }
+    engine::SceneObject& grid = uiGrid->Owner();
+    for (std::size_t i = 0; i < grid.ChildCount(); ++i) {
+        engine::SceneObject& entry = grid.Child(i);
+        const auto* item = entry.GetComponent<SelectableSongItem>();
+        if (engine::SceneObject* icon = entry.Find("IconPlaying"); icon && item) {
+            icon->SetActive(marked_ && item->Data() == marked_);
+        }
+    }
+}
+
 void UIPlayMenu::OnDestroyed() {
     onLanguageChanged_.Disconnect();
 }
@@ -49,6 +70,7 @@ void UIPlayMenu::SetData(GameType gameType) {
         }
     };
     uiGrid->Reposition();
+    MarkPlaying();
 }
 
 void UIPlayMenu::FillView(GameType gameType) {

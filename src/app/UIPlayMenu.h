@@ -37,10 +37,16 @@ public:
     void FillView(GameType gameType);
 
     void Awake() override;
+    void Update() override;
     void OnDestroyed() override;
+
+    // The next-games entry of the game the player has loaded shows its "IconPlaying".
+    void MarkPlaying();
 
 private:
     void AddEntries(GameType kind, const DataRecodList& games);
+
+    DataRecodPtr marked_;
 
     engine::ScopedConnection onLanguageChanged_;
 };

@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/core/SceneObject.h"
 #include "toolkit/ButtonColor.h"
+#include "toolkit/Label.h"
 #include "toolkit/LocalizationTable.h"
 
 void UISettingsScreen::Show(bool show) {
@@ -18,9 +19,17 @@ void UISettingsScreen::UpdateLanguageButtonsState() {
     const std::string current = toolkit::LocalizationTable::Language();
     const auto paint = [&current](toolkit::ButtonColor* button, engine::SystemLanguage language) {
         if (button) {
-            button->SetDefaultColor(current == engine::SystemLanguageName(language)
-                                        ? kCurrentLanguageColor
-                                        : kOtherLanguageColor);
+            const bool chosen = current == engine::SystemLanguageName(language);
+            button->SetDefaultColor(chosen ? kCurrentLanguageColor : kOtherLanguageColor);
+            // White does not stand out on the light colour of the chosen language: its name
+            // (beside the button's face) turns ink.
+            engine::SceneObject* parent = button->Owner().Parent();
+            engine::SceneObject* name = parent ? parent->Find("Label") : nullptr;
+            if (auto* label = name ? name->GetComponent<toolkit::Label>() : nullptr) {
+                label->SetColor(chosen ? kCurrentLanguageTextColor : engine::Color::White());
+                label->SetEffect(chosen ? toolkit::LabelEffect::None
+                                        : toolkit::LabelEffect::Shadow);
+            }
         }
     };
     paint(buttonSetLanguageEN.Get(), engine::SystemLanguage::English);

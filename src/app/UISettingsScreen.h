@@ -15,6 +15,7 @@ class UISettingsScreen : public engine::Component {
 public:
     static constexpr engine::Color kCurrentLanguageColor = engine::Color::FromBytes(252, 197, 56);
     static constexpr engine::Color kOtherLanguageColor = engine::Color::FromBytes(83, 73, 151);
+    static constexpr engine::Color kCurrentLanguageTextColor = engine::Color::FromBytes(34, 28, 66);
 
     engine::Ref<toolkit::ButtonColor> buttonSetLanguageEN;
     engine::Ref<toolkit::ButtonColor> buttonSetLanguageLV;

@@ -120,6 +120,28 @@ TEST_F(PlayMenuTest, TheNextGamesListStartsItsGameAtOnceAndTheFavouriteSwitchFol
     EXPECT_FALSE(player->playNextGridRequiredReposite);
 }
 
+// The next-games list marks the game that is playing, and the mark moves with the game.
+TEST_F(PlayMenuTest, TheNextGamesListMarksTheGamePlaying) {
+    OpenWhatIf();
+    const auto marked = [this] {
+        std::vector<std::size_t> at;
+        const auto entries = Entries(nextGrid);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i]->Find("IconPlaying")->ActiveSelf()) {
+                at.push_back(i);
+            }
+        }
+        return at;
+    };
+    EXPECT_EQ(marked(), std::vector<std::size_t>{8});
+    Click(nextGamesButton);
+    Click(&EntryButton(*Entries(nextGrid)[2]));
+    EXPECT_EQ(marked(), std::vector<std::size_t>{2});
+    player->PlayNext(99);
+    world.Step();
+    EXPECT_EQ(marked(), std::vector<std::size_t>{0});
+}
+
 // Opened from the favourites, the next games are the favourites, each with its own kind.
 TEST_F(PlayMenuTest, TheNextGamesOfAFavouriteAreTheFavourites) {
     Build();

@@ -98,7 +98,7 @@ void BuildPreloader(SceneObject& root) {
         AddSprite(root, "Cover", "white", 6000, 6000, engine::Color{0.1f, 0.07f, 0.2f, 0.5f});
     cover.SetHitTarget(true);
     auto& preloader = root.AddComponent<UIPreloaderScreen>();
-    preloader.indicator = AddSprite(root, "Indicator", "button_replay_icon_01", 120, 120);
+    preloader.indicator = AddSprite(root, "Indicator", "loading_icon", 120, 120);
 }
 
 }  // namespace

@@ -86,13 +86,10 @@ void BuildMainMenu(engine::SceneObject& ui) {
                                      toolkit::SpriteType::Sliced);
         Place(card.object, i % 2 == 0 ? -155.0f : 155.0f, i < 2 ? 155.0f : -155.0f);
         Place(AddSprite(card.object, "Icon", kind.icon, 150, 150).Owner(), 0, 45);
-        LabelStyle label;
-        label.size = 38;
+        const LabelStyle label = LabelStyle::Ink(38);
         Place(AddLabel(card.object, "Title", 280, 56, kind.titleKey, label).Owner(), 0, -85);
         if (i == 3) {
-            LabelStyle count;
-            count.size = kSmallSize;
-            count.color = engine::Color{1, 1, 1, 0.9f};
+            const LabelStyle count = LabelStyle::Ink(kSmallSize);
             Place(AddLabel(card.object, "Count", 260, 36, "", count).Owner(), 0, -125);
         }
     }
@@ -144,26 +141,40 @@ engine::SceneObject& AddScrollView(engine::SceneObject& parent, const std::strin
     return view;
 }
 
+// A fade into the ground over the bottom edge of a scrolling view of `width` x `height` centred
+// at (x, y) in `parent`, so that a cut line reads as "more below". It sits outside the view,
+// which moves as it scrolls, and paints above it; it takes no taps.
+void AddEdgeFade(engine::SceneObject& parent, float x, float y, float width, float height) {
+    engine::SceneObject& fade = parent.CreateChild("Fade");
+    fade.AddComponent<toolkit::Panel>().SetDepth(2);
+    constexpr float kFade = 56;
+    AddSprite(fade, "Bottom", "fade_edge", width, kFade, palette::kGround);
+    Place(fade, x, y - height / 2 + kFade / 2);
+}
+
 }  // namespace
 
 void BuildListEntry(engine::SceneObject& entry) {
-    // Lists tint their entries by kind; an untinted entry keeps this soft violet.
+    // Lists tint their entries by kind; an untinted entry keeps this soft lavender.
     ButtonParts row = AddButton(entry, "Row", "entry_frame", 640, 104, palette::kEntry,
                                 toolkit::SpriteType::Sliced);
     (void)row;
-    LabelStyle title;
-    title.size = kBodySize;
+    // The rows take their kind's light colour, so their text is ink.
+    LabelStyle title = LabelStyle::Ink(kBodySize);
     title.alignment = toolkit::TextAlignment::Left;
     title.pivot = toolkit::Pivot::Left;
     Place(AddLabel(entry, "LabelTitle", 430, 60, "", title).Owner(), -290, 0);
-    LabelStyle time;
-    time.size = kSmallSize + 2;
+    LabelStyle time = LabelStyle::Ink(kSmallSize + 2);
     time.alignment = toolkit::TextAlignment::Right;
     time.pivot = toolkit::Pivot::Right;
     Place(AddLabel(entry, "LabelTime", 120, 50, "", time).Owner(), 290, 0);
     auto& bonus = AddSprite(entry, "IconBonus", "bonus_icon", 56, 56);
     Place(bonus.Owner(), 170, 0);
     bonus.Owner().SetActive(false);
+    // Shown on the next-games entry of the game that is playing.
+    auto& playing = AddSprite(entry, "IconPlaying", "now_playing", 44, 44, palette::kInk);
+    Place(playing.Owner(), 195, 0);
+    playing.Owner().SetActive(false);
 }
 
 namespace {
@@ -180,8 +191,7 @@ void BuildWelcome(engine::SceneObject& ui) {
     ButtonParts start = AddButton(welcome, "ButtonStart", "card_frame", 420, 110, palette::kAccent,
                                   toolkit::SpriteType::Sliced);
     Place(start.object, 0, -330);
-    LabelStyle label;
-    label.size = kHeadingSize;
+    const LabelStyle label = LabelStyle::Ink(kHeadingSize);
     AddLabel(start.object, "Label", 380, 70, "menuWelcome.buttonStart", label);
 }
 
@@ -203,6 +213,7 @@ void BuildSelection(engine::SceneObject& ui) {
     engine::SceneObject& list = selection.CreateChild("List");
     AnchorTo(list, toolkit::Anchor::Side::Top, 0, -(180 + listHeight / 2));
     engine::SceneObject& view = AddScrollView(list, "View", 680, listHeight);
+    AddEdgeFade(list, 0, 0, 680, listHeight);
     auto& grid = view.CreateChild("Grid").AddComponent<toolkit::Grid>();
     grid.arrangement = toolkit::Grid::Arrangement::Vertical;
     grid.cellWidth = 660;
@@ -231,6 +242,7 @@ void BuildPlay(engine::SceneObject& ui) {
     engine::SceneObject& textFrame = play.CreateChild("TextView");
     AnchorTo(textFrame, toolkit::Anchor::Side::Top, 0, -(170 + textHeight / 2));
     engine::SceneObject& text = AddScrollView(textFrame, "View", 660, textHeight);
+    AddEdgeFade(textFrame, 0, 0, 660, textHeight);
     LabelStyle body;
     body.size = kBodySize;
     body.alignment = toolkit::TextAlignment::Left;
@@ -242,6 +254,7 @@ void BuildPlay(engine::SceneObject& ui) {
     engine::SceneObject& nextFrame = play.CreateChild("NextView");
     AnchorTo(nextFrame, toolkit::Anchor::Side::Top, 0, -(170 + textHeight / 2));
     engine::SceneObject& next = AddScrollView(nextFrame, "View", 680, textHeight);
+    AddEdgeFade(nextFrame, 0, 0, 680, textHeight);
     auto& grid = next.CreateChild("Grid").AddComponent<toolkit::Grid>();
     grid.arrangement = toolkit::Grid::Arrangement::Vertical;
     grid.cellWidth = 660;
@@ -283,15 +296,20 @@ void BuildPlay(engine::SceneObject& ui) {
 void BuildCredits(engine::SceneObject& ui) {
     engine::SceneObject& credits = ui.CreateChild("Credits");
     AddHeader(credits, "menuCredits.labelTitle");
-    Place(AddSprite(credits, "Logo", "logo", 220, 220).Owner(), 0, 300);
+    // On a short (wide) screen the logo is smaller and sits between the header and the text,
+    // clear of the title.
+    const bool roomy = VirtualHeight() >= 1200;
+    const float logo = roomy ? 220 : 150;
+    Place(AddSprite(credits, "Logo", "logo", logo, logo).Owner(), 0,
+          roomy ? 300 : VirtualHeight() / 2 - 180 - logo / 2 - 10);
     LabelStyle text;
     text.size = kBodySize;
-    Place(AddLabel(credits, "Text", 620, 420, "menuCredits.labelText", text).Owner(), 0, -20);
+    Place(AddLabel(credits, "Text", 620, roomy ? 420 : 380, "menuCredits.labelText", text).Owner(),
+          0, roomy ? -20 : -40);
     ButtonParts web = AddButton(credits, "ButtonWeb", "card_frame", 420, 100, palette::kEducation,
                                 toolkit::SpriteType::Sliced);
     Place(web.object, 0, -330);
-    LabelStyle label;
-    label.size = kBodySize + 2;
+    const LabelStyle label = LabelStyle::Ink(kBodySize + 2);
     AddLabel(web.object, "Label", 380, 60, "menuCredits.buttonWeb", label);
 }
 

@@ -24,9 +24,12 @@ inline const engine::Color kImagination = engine::Color::FromBytes(30, 171, 153)
 inline const engine::Color kEducation = engine::Color::FromBytes(11, 187, 239);
 inline const engine::Color kFavorite = engine::Color::FromBytes(236, 96, 126);
 inline const engine::Color kAccent = engine::Color::FromBytes(252, 197, 56);
-inline const engine::Color kEntry = engine::Color::FromBytes(112, 100, 190);
+inline const engine::Color kEntry = engine::Color::FromBytes(186, 176, 236);
 inline const engine::Color kWhite = engine::Color::White();
 inline const engine::Color kShadow = engine::Color::FromBytes(30, 22, 70, 140);
+// The text on the light kind colours and the accent, where white does not stand out: a deep
+// violet of the ground's hue (at least 5:1 on each of them).
+inline const engine::Color kInk = engine::Color::FromBytes(34, 28, 66);
 }  // namespace palette
 
 // Font sizes, in virtual units.
@@ -52,6 +55,15 @@ toolkit::Sprite& AddSprite(engine::SceneObject& parent, const std::string& name,
                            toolkit::SpriteType type = toolkit::SpriteType::Simple);
 
 struct LabelStyle {
+    // Ink text on a light colour, without the shadow that white text has.
+    static LabelStyle Ink(int size) {
+        LabelStyle style;
+        style.size = size;
+        style.color = palette::kInk;
+        style.shadow = false;
+        return style;
+    }
+
     int size = kBodySize;
     toolkit::TextAlignment alignment = toolkit::TextAlignment::Center;
     toolkit::Overflow overflow = toolkit::Overflow::ShrinkContent;
