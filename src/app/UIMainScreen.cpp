@@ -1,6 +1,7 @@
 #include "app/UIMainScreen.h"
 
 #include "app/MusicPlayer.h"
+#include "app/ScreenFade.h"
 #include "app/Session.h"
 #include "app/UICreditsMenu.h"
 #include "app/UIFavButton.h"
@@ -187,7 +188,7 @@ void UIMainScreen::OnBtnClickOptions() {
     engine::Log::Info("Press OnBtnClickOptions!", Name());
     // Over the current screen, which stays visible beneath it.
     if (settingsScreen) {
-        settingsScreen->Owner().SetActive(true);
+        settingsScreen->Show(true);
     }
 }
 
@@ -224,8 +225,9 @@ void UIMainScreen::DisableAllScreens() {
 }
 
 void UIMainScreen::ShowMainMenu() {
-    if (menuMain) {
+    if (menuMain && !menuMain->ActiveSelf()) {
         menuMain->SetActive(true);
+        ScreenFade::In(*menuMain);
     }
 }
 

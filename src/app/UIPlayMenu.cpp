@@ -1,6 +1,7 @@
 #include "app/UIPlayMenu.h"
 
 #include "app/MusicPlayer.h"
+#include "app/ScreenFade.h"
 #include "app/SelectableSongItem.h"
 #include "app/Session.h"
 #include "app/UIFavButton.h"
@@ -48,7 +49,11 @@ void UIPlayMenu::OnDestroyed() {
 }
 
 void UIPlayMenu::Show(bool show) {
+    const bool opening = show && !Owner().ActiveSelf();
     Owner().SetActive(show);
+    if (opening) {
+        ScreenFade::In(Owner());
+    }
     if (!show) {
         return;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/LabelKey.h"
+#include "app/ScreenFade.h"
 #include "app/SelectableSongItem.h"
 #include "app/Session.h"
 #include "app/UIMainScreen.h"
@@ -77,7 +78,11 @@ void UISelectionMenu::OnDestroyed() {
 }
 
 void UISelectionMenu::Show(bool show, GameType gameType) {
+    const bool opening = show && !Owner().ActiveSelf();
     Owner().SetActive(show);
+    if (opening) {
+        ScreenFade::In(Owner());
+    }
     if (!show) {
         return;
     }

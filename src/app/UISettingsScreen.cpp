@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/ScreenFade.h"
 #include "app/Session.h"
 #include "catalogue/Config.h"
 #include "engine/Log.h"
@@ -11,7 +12,11 @@
 #include "toolkit/LocalizationTable.h"
 
 void UISettingsScreen::Show(bool show) {
+    const bool opening = show && !Owner().ActiveSelf();
     Owner().SetActive(show);
+    if (opening) {
+        ScreenFade::PopIn(Owner());
+    }
     UpdateLanguageButtonsState();
 }
 
