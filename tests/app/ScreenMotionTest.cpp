@@ -3,6 +3,7 @@
 // answer in the very first frame after the change.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -122,6 +123,36 @@ TEST_F(ScreenMotionTest, TheSettingsPopUpGrowsInAndItsButtonsAnswerAtOnce) {
     EXPECT_LT(settings->Owner().GetTransform().LocalScale().x, 0.95f);
     world.Advance(kMotionLimit);
     EXPECT_FLOAT_EQ(settings->Owner().GetTransform().LocalScale().x, 1.0f);
+}
+
+TEST_F(ScreenMotionTest, AHeldButtonIsPaintedDarkerAndANewScreenIsPaintedFaintFirst) {
+    const auto lightness = [](const engine::Color& c) { return c.r + c.g + c.b; };
+    Build();
+    ToMainMenu();
+    const ScreenRect card = RectOf(*gumption->Owner().GetComponent<toolkit::Widget>());
+    // A point of the card's face clear of its icon and words: near its left edge, half way down.
+    const engine::Vector2 face{card.left + 12, (card.top + card.bottom) / 2};
+    const float normal =
+        lightness(Paint().PixelAt(static_cast<int>(face.x), static_cast<int>(face.y)));
+
+    camera->PointerDown(face);
+    world.Advance(kMotionLimit);
+    const float held =
+        lightness(Paint().PixelAt(static_cast<int>(face.x), static_cast<int>(face.y)));
+    EXPECT_LT(held, normal * 0.9f) << "a held card shows no press";
+
+    // Let go: the selection opens, painted faint in its first frames and whole after.
+    camera->PointerUp(face);
+    world.Step();
+    ASSERT_EQ(VisibleScreens(), std::vector<std::string>{"Selection"});
+    const ScreenRect back = RectOf(*selectionBack->Owner().GetComponent<toolkit::Widget>());
+    const int bx = static_cast<int>((back.left + back.right) / 2);
+    const int by = static_cast<int>((back.top + back.bottom) / 2);
+    const engine::Color ground = Paint().PixelAt(bx, by);
+    world.Advance(kMotionLimit);
+    const engine::Color whole = Paint().PixelAt(bx, by);
+    EXPECT_GT(std::abs(lightness(whole) - lightness(ground)), 0.1f)
+        << "the back button is painted whole at once";
 }
 
 }  // namespace
