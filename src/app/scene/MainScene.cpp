@@ -49,7 +49,9 @@ void BuildStart(engine::SceneObject& ui) {
     LabelStyle tagline;
     tagline.size = kBodySize;
     tagline.color = engine::Color{1, 1, 1, 0.85f};
-    Place(AddLabel(start, "Tagline", 600, 90, "menuStart.tagline", tagline).Owner(), 0, -180);
+    // One line, never a word left alone under the rest: the label is too low for two lines,
+    // so a tagline too long for its width comes out a little smaller instead.
+    Place(AddLabel(start, "Tagline", 660, 44, "menuStart.tagline", tagline).Owner(), 0, -180);
 }
 
 void BuildMainMenu(engine::SceneObject& ui) {
@@ -65,10 +67,18 @@ void BuildMainMenu(engine::SceneObject& ui) {
     Place(AddLabel(header, "Title", 400, 80, "app.title", title).Owner(), -115, 0);
 
     engine::SceneObject& cards = menu.CreateChild("Cards");
-    // In the middle of the safe area; where a notch leaves too little room between the header
-    // and the footer (a wide screen), the cards shrink to fit between them.
-    const float cardsScale = std::min(1.0f, (SafeVirtualHeight() - 360) / 600);
-    AnchorTo(cards, toolkit::Anchor::Side::Center, 0, 15 * cardsScale);
+    // Just above the middle of the safe area where there is room (a tall screen). On a wide
+    // screen the room between the header (its bottom 160 below the safe top) and the footer
+    // (its top 166 above the safe bottom) is about the cards' height: they fill it, an even
+    // gap from each, and shrink where a notch leaves less.
+    constexpr float kCardsSize = 600;
+    constexpr float kGap = 16;
+    const float above = SafeVirtualHeight() / 2 - 160 - kGap;
+    const float below = SafeVirtualHeight() / 2 - 166 - kGap;
+    const float cardsScale = std::min(1.0f, (above + below) / kCardsSize);
+    const float half = kCardsSize / 2 * cardsScale;
+    const float cardsY = std::clamp(15 * cardsScale, half - below, above - half);
+    AnchorTo(cards, toolkit::Anchor::Side::Center, 0, cardsY);
     cards.GetTransform().SetLocalScale({cardsScale, cardsScale, 1});
     const KindCard kinds[] = {
         {"ButtonGumption", "type_gumption_icon_01", "menuSelection.labelSelectedGameGumption",
