@@ -7,6 +7,7 @@
 #include "catalogue/Config.h"
 #include "engine/store/PreferenceStore.h"
 #include "toolkit/LocalizationTable.h"
+#include "toolkit/Sprite.h"
 
 namespace screens_test {
 namespace {
@@ -82,6 +83,37 @@ TEST_F(SettingsScreenTest, ATapSwitchesTheLanguageAndTellsTheAppEveryTime) {
         EXPECT_TRUE(world.Log().Has(tap.log));
     }
     EXPECT_EQ(VisibleScreens(), (std::vector<std::string>{"MainMenu", "Settings"}));
+}
+
+}  // namespace
+}  // namespace screens_test
+
+namespace screens_test {
+namespace {
+
+// The sound and voice rows read as switches: a tap moves the knob and dims the track.
+TEST_F(SettingsScreenTest, TheSwitchRowsShowTheirStateAsAToggle) {
+    Build();
+    ToMainMenu();
+    Click(options);
+    for (const char* row : {"ButtonSound", "ButtonMusic"}) {
+        SCOPED_TRACE(row);
+        const std::string base = std::string("UI/Settings/") + row;
+        engine::SceneObject* knob = world.Find(base + "/Switch/Knob");
+        engine::SceneObject* track = world.Find(base + "/Switch/Track");
+        ASSERT_TRUE(knob && track);
+        const auto knobX = [&] { return knob->GetTransform().LocalPosition().x; };
+        EXPECT_GT(knobX(), 0) << "on: the knob sits right";
+        const engine::Color on = track->GetComponent<toolkit::Sprite>()->GetColor();
+        Click(world.Find(base)->GetComponentInChildren<toolkit::Button>());
+        world.Step();
+        EXPECT_LT(knobX(), 0) << "off: the knob sits left";
+        EXPECT_LT(track->GetComponent<toolkit::Sprite>()->GetColor().a, on.a)
+            << "and the track dims";
+        Click(world.Find(base)->GetComponentInChildren<toolkit::Button>());
+        world.Step();
+        EXPECT_GT(knobX(), 0);
+    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "app/ReadAlong.h"
 #include "app/SelectableSongItem.h"
 #include "app/Session.h"
+#include "app/SwitchLook.h"
 #include "app/UICreditsMenu.h"
 #include "app/UIFavButton.h"
 #include "app/UIMainScreen.h"
@@ -286,6 +287,15 @@ void BuildAppScene(engine::Scene& scene) {
     music.buttonMusicIcon = On<toolkit::Sprite>(musicObject, "Icon");
     music.labeMusicState = On<toolkit::Label>(musicObject, "Label");
     music.settingsLanguageChanged = &Session::onSettingsLanguageChanged();
+    const auto addSwitchLook = [](SceneObject& row, std::function<bool()> isOn) {
+        auto& look = row.AddComponent<SwitchLook>();
+        look.track = On<toolkit::Sprite>(row, "Switch/Track");
+        look.knob = On<toolkit::Sprite>(row, "Switch/Knob");
+        look.onColor = scene::palette::kAccent;
+        look.isOn = std::move(isOn);
+    };
+    addSwitchLook(soundObject, [] { return SoundManager::SoundsEnabled(); });
+    addSwitchLook(musicObject, [] { return !SoundManager::MusicMute(); });
 
     controller.menuStart = start;
     controller.menuWelcome = welcome;

@@ -370,7 +370,13 @@ void BuildSettings(engine::SceneObject& ui) {
         label.size = kBodySize;
         label.alignment = toolkit::TextAlignment::Left;
         label.pivot = toolkit::Pivot::Left;
-        Place(AddLabel(item.object, "Label", 380, 60, "", label).Owner(), -150, 0);
+        Place(AddLabel(item.object, "Label", 300, 60, "", label).Owner(), -150, 0);
+        // The toggle at the row's end, so that the row reads as a switch.
+        engine::SceneObject& toggle = item.object.CreateChild("Switch");
+        Place(toggle, 200, 0);
+        AddSprite(toggle, "Track", "slider_track", 92, 44, palette::kAccent,
+                  toolkit::SpriteType::Sliced);
+        AddSprite(toggle, "Knob", "slider_thumb", 40, 40).SetDepth(1);
     }
 }
 
