@@ -49,6 +49,9 @@ constexpr const char* kUpsert =
     "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
 constexpr const char* kDeleteOne = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM prefs";
+// The rows as they are, past the key's index: a save is checked against these, since a lookup
+// by key would follow an index entry that points at the wrong row.
+constexpr const char* kReadBack = "SELECT key, kind, value FROM prefs NOT INDEXED";
 
 enum class Mode {
     Unbound,     // never opened, or closed: memory only, Save keeps changes pending silently
@@ -71,13 +74,14 @@ struct Store {
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* deleteOne = nullptr;
     sqlite3_stmt* deleteAll = nullptr;
+    sqlite3_stmt* readBack = nullptr;
 
     ~Store() { CloseDatabase(); }
 
     bool HasPending() const { return deleteAllPending || !dirty.empty(); }
 
     void CloseDatabase() {
-        for (sqlite3_stmt** stmt : {&upsert, &deleteOne, &deleteAll}) {
+        for (sqlite3_stmt** stmt : {&upsert, &deleteOne, &deleteAll, &readBack}) {
             sqlite3_finalize(*stmt);
             *stmt = nullptr;
         }
@@ -141,14 +145,25 @@ bool IsBusy(int rc) {
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
-// An SQLite failure: the message and whether it was another connection's lock.
+// Whether `rc` says the file itself is bad (not a database, damaged pages, a table of the wrong
+// shape), as against a failure to get at a file that may well be sound (I/O, permissions,
+// memory).
+bool IsDamage(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_ERROR ||
+           primary == SQLITE_FORMAT || primary == SQLITE_SCHEMA || primary == SQLITE_MISMATCH;
+}
+
+// An SQLite failure: the message, whether it was another connection's lock, and whether the
+// file is damaged (only then is it moved aside).
 struct Failure {
     std::string reason;
     bool busy = false;
+    bool damaged = false;
 };
 
 Failure FailureOf(sqlite3* db, int rc) {
-    return {DbError(db, rc), IsBusy(rc)};
+    return {DbError(db, rc), IsBusy(rc), IsDamage(rc)};
 }
 
 // Runs fixed SQL (never SQL built from keys or values).
@@ -176,7 +191,10 @@ std::optional<Failure> PrepareStatements(Store& s) {
     struct {
         const char* sql;
         sqlite3_stmt** stmt;
-    } const list[] = {{kUpsert, &s.upsert}, {kDeleteOne, &s.deleteOne}, {kDeleteAll, &s.deleteAll}};
+    } const list[] = {{kUpsert, &s.upsert},
+                      {kDeleteOne, &s.deleteOne},
+                      {kDeleteAll, &s.deleteAll},
+                      {kReadBack, &s.readBack}};
     for (const auto& item : list) {
         int rc =
             sqlite3_prepare_v3(s.db, item.sql, -1, SQLITE_PREPARE_PERSISTENT, item.stmt, nullptr);
@@ -198,9 +216,12 @@ std::optional<Failure> ApplyConnectionSettings(sqlite3* db) {
     return std::nullopt;
 }
 
-std::optional<Failure> QuickCheck(sqlite3* db) {
+// The full check, indexes against their rows included: a key whose index entry points at
+// another row passes a quick check, yet every later save of that key is lost. The store is
+// small, so the full check costs little.
+std::optional<Failure> IntegrityCheck(sqlite3* db) {
     sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr);
+    int rc = sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_finalize(stmt);
         return FailureOf(db, rc);
@@ -228,7 +249,7 @@ std::optional<Failure> QuickCheck(sqlite3* db) {
         return failure;
     }
     if (!problems.empty()) {
-        return Failure{"quick_check failed: " + problems, false};
+        return Failure{"integrity_check failed: " + problems, false, true};
     }
     return std::nullopt;
 }
@@ -320,6 +341,38 @@ std::optional<Failure> LoadRows(sqlite3* db, const fs::path& path, ValueMap& out
     return failure;
 }
 
+// A database with no tables at all is what a first start cut short can leave: it holds no
+// choices, so the table is made in it and it is used as a fresh store.
+std::optional<Failure> CreateSchemaInEmptyDatabase(Store& s) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(s.db, "SELECT count(*) FROM sqlite_schema", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(stmt);
+    }
+    if (rc != SQLITE_ROW) {
+        Failure failure = FailureOf(s.db, rc);
+        sqlite3_finalize(stmt);
+        return failure;
+    }
+    const sqlite3_int64 objects = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+    if (objects != 0) {
+        return std::nullopt;
+    }
+    Log::Info("Preference file " + Quoted(s.filePath) +
+                  " holds no table yet; starting with no preferences",
+              kContext);
+    std::optional<Failure> failure = ApplyConnectionSettings(s.db);
+    if (failure) {
+        return failure;
+    }
+    rc = Exec(s.db, kCreateSchema);
+    if (rc != SQLITE_OK) {
+        return FailureOf(s.db, rc);
+    }
+    return std::nullopt;
+}
+
 // Opens an existing file and checks it through; on success `s.db` is ready and `loaded` holds
 // its values. On failure nothing is left open.
 std::optional<Failure> OpenExisting(Store& s, ValueMap& loaded) {
@@ -329,7 +382,10 @@ std::optional<Failure> OpenExisting(Store& s, ValueMap& loaded) {
         failure = FailureOf(s.db, rc);
     } else {
         sqlite3_busy_timeout(s.db, kBusyTimeoutMs);
-        failure = QuickCheck(s.db);
+        failure = IntegrityCheck(s.db);
+        if (!failure) {
+            failure = CreateSchemaInEmptyDatabase(s);
+        }
         if (!failure) {
             failure = LoadRows(s.db, s.filePath, loaded);
         }
@@ -472,6 +528,14 @@ void OpenLocked(Store& s, const fs::path& folder, ValueMap& loaded) {
             EnterMemoryOnly(s, Quoted(s.filePath) + " is locked by another process");
             return;
         }
+        if (!failure->damaged) {
+            // The file may be sound; moving it aside would lose every choice in it.
+            Log::Error("Preference file " + Quoted(s.filePath) +
+                           " cannot be used: " + failure->reason + "; it is kept as it is",
+                       kContext);
+            EnterMemoryOnly(s, Quoted(s.filePath) + " cannot be used this run");
+            return;
+        }
         Log::Error("Preference file " + Quoted(s.filePath) + " is unusable: " + failure->reason,
                    kContext);
         if (!MoveAside(s.filePath)) {
@@ -487,6 +551,61 @@ void OpenLocked(Store& s, const fs::path& folder, ValueMap& loaded) {
         return;
     }
     s.mode = Mode::File;
+}
+
+bool SameValue(const Value& a, const Value& b) {
+    if (a.index() != b.index()) {
+        return false;
+    }
+    if (const auto* f = std::get_if<kFloat>(&a)) {
+        float g = std::get<kFloat>(b);
+        // NaN comes back as SQLite's NULL, read as a quiet NaN.
+        return (std::isnan(*f) && std::isnan(g)) || std::memcmp(f, &g, sizeof g) == 0;
+    }
+    return a == b;
+}
+
+// Inside the save's transaction, reads the changed keys back from the rows themselves, the way
+// the next start will read them (the last sound row of a key wins, a bad row is skipped).
+// Returns the SQLite result; `lost` names the changed keys that would not come back as written.
+int ReadBackLocked(Store& s, std::string& lost) {
+    ValueMap found;
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(s.readBack)) == SQLITE_ROW) {
+        std::string key = ColumnBytes(s.readBack, 0);
+        if (!s.deleteAllPending && !s.dirty.contains(key)) {
+            continue;
+        }
+        Value value;
+        std::string why;
+        if (RowValue(s.readBack, value, why)) {
+            found.insert_or_assign(std::move(key), std::move(value));
+        }
+    }
+    sqlite3_reset(s.readBack);
+    if (rc != SQLITE_DONE) {
+        return rc;
+    }
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : found) {
+        auto wanted = s.values.find(key);
+        if (wanted == s.values.end() || !SameValue(value, wanted->second)) {
+            keys.push_back(key);
+        }
+    }
+    for (const std::string& key : s.dirty) {
+        if (s.values.contains(key) && !found.contains(key)) {
+            keys.push_back(key);
+        }
+    }
+    std::sort(keys.begin(), keys.end());
+    for (std::size_t i = 0; i < keys.size() && i < 4; ++i) {
+        lost += (lost.empty() ? "\"" : ", \"") + keys[i] + "\"";
+    }
+    if (keys.size() > 4) {
+        lost += " and " + std::to_string(keys.size() - 4) + " more";
+    }
+    return SQLITE_OK;
 }
 
 // Writes the pending changes in one transaction; on failure rolls back and keeps them pending.
@@ -549,6 +668,18 @@ void SaveLocked(Store& s) {
         } else {
             sqlite3_clear_bindings(s.upsert);
         }
+    }
+    std::string lost;
+    if (rc == SQLITE_OK) {
+        rc = ReadBackLocked(s, lost);
+    }
+    if (rc == SQLITE_OK && !lost.empty()) {
+        Exec(s.db, "ROLLBACK");
+        Log::Error("Saving preferences to " + Quoted(s.filePath) + " failed: the file does not " +
+                       "hold what was written for " + lost +
+                       " (it is damaged); the changes stay pending",
+                   kContext);
+        return;
     }
     if (rc == SQLITE_OK) {
         rc = Exec(s.db, "COMMIT");
