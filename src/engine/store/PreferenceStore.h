@@ -14,9 +14,13 @@
 // without one) nothing is written until Save or Close. Changes come from the main thread,
 // where the loop runs.
 //
-// Opening: a missing file starts an empty store. A file that cannot be opened or read, or
-// that is not a sound database, is logged, renamed aside (never deleted) and an empty store
-// starts in its place. If even that fails the store keeps working in memory and says so.
+// Opening: a missing file, or a database with no table yet (a first start cut short), starts
+// an empty store. A file that is damaged (not a database, or failing the full integrity check)
+// is logged, renamed aside (never deleted) and an empty store starts in its place. A file that
+// cannot be used for another reason (an I/O error, a journal that cannot be written, another
+// process's lock) stays as it is, and the store works in memory and says so; so it does when
+// moving a damaged file aside fails. Each Save reads back the rows it changed before it commits:
+// a file that does not keep what was written fails the Save with an error, never silently.
 #pragma once
 
 #include <filesystem>
