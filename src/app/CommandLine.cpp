@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstdint>
 
 #include "app/script/ScriptRunner.h"
 
@@ -23,13 +24,14 @@ bool ParseSize(const std::string& text, int& width, int& height) {
            width > 0 && height > 0 && width <= 16384 && height <= 16384;
 }
 
-// "0,88,0,34": four insets, none negative.
+// "0,88,0,34": four insets, none negative nor wider than the largest screen (so that their
+// sums cannot overflow).
 bool ParseInsets(const std::string& text, int (&insets)[4]) {
     std::size_t start = 0;
     for (int i = 0; i < 4; ++i) {
         const std::size_t comma = i < 3 ? text.find(',', start) : text.size();
         if (comma == std::string::npos ||
-            !ParseCount(text.substr(start, comma - start), insets[i])) {
+            !ParseCount(text.substr(start, comma - start), insets[i]) || insets[i] > 16384) {
             return false;
         }
         start = comma + 1;
@@ -130,8 +132,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
             error = "unknown option " + arg;
         }
     }
-    if (error.empty() && (line.safeLeft + line.safeRight >= line.screenWidth ||
-                          line.safeTop + line.safeBottom >= line.screenHeight)) {
+    if (error.empty() && (std::int64_t{line.safeLeft} + line.safeRight >= line.screenWidth ||
+                          std::int64_t{line.safeTop} + line.safeBottom >= line.screenHeight)) {
         error = "--safe-area leaves no room on a " + std::to_string(line.screenWidth) + "x" +
                 std::to_string(line.screenHeight) + " screen";
     }

@@ -1,13 +1,41 @@
 #include "app/SelectableSongItem.h"
 
+#include <set>
+
 #include "app/LabelKey.h"
 #include "app/MusicPlayer.h"
 #include "audio/SoundManager.h"
 #include "engine/Log.h"
+#include "engine/ResetRegistry.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Resources.h"
 #include "engine/core/SceneObject.h"
 #include "toolkit/Label.h"
 #include "toolkit/LocalizationTable.h"
 #include "toolkit/Sprite.h"
+
+namespace {
+
+std::set<std::string>& ReportedMissing() {
+    static std::set<std::string> paths;
+    return paths;
+}
+
+const engine::StaticReset kReset(engine::ResetLayer::App, "SelectableSongItem",
+                                 [] { ReportedMissing().clear(); });
+
+}  // namespace
+
+std::shared_ptr<engine::AudioClip> SelectableSongItem::LoadTrack(const DataRecod& dataRecod) {
+    const std::string path = ClipPath(dataRecod);
+    auto clip = SoundManager::LoadAudioClipFromResources(path);
+    // A damaged file is logged by the loader; one that is not there at all only here.
+    if (!clip && !engine::Resources::FindFile(path, {".ogg"}) &&
+        ReportedMissing().insert(path).second) {
+        engine::Log::Error("AudioClip: cannot find " + path + ".ogg", "Audio");
+    }
+    return clip;
+}
 
 std::string SelectableSongItem::ClipPath(const DataRecod& dataRecod) {
     return toolkit::LocalizationTable::Language() + "/" + dataRecod.Id;

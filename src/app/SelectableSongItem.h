@@ -2,11 +2,16 @@
 // track and, for a bonus game, the bonus icon. It refers to the catalogue's own record.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "catalogue/DataRecod.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+
+namespace engine {
+class AudioClip;
+}
 
 namespace toolkit {
 class Label;
@@ -24,6 +29,10 @@ public:
 
     // Where a game's track is found in the current language: "Latvian/WhatIf".
     static std::string ClipPath(const DataRecod& dataRecod);
+    // The game's track, or null when it is missing, a folder or damaged. A missing one is
+    // logged once per path, as the clip loader logs a damaged one, so that a game that drops
+    // out of the lists always says why.
+    static std::shared_ptr<engine::AudioClip> LoadTrack(const DataRecod& dataRecod);
 
 private:
     DataRecodPtr dataRecod_;

@@ -96,8 +96,7 @@ void UIPlayMenu::AddEntries(GameType kind, const DataRecodList& games) {
     }
     for (int i = 0; i < static_cast<int>(games.size()); ++i) {
         const DataRecodPtr& game = games[static_cast<std::size_t>(i)];
-        if (!game ||
-            !SoundManager::LoadAudioClipFromResources(SelectableSongItem::ClipPath(*game))) {
+        if (!game || !SelectableSongItem::LoadTrack(*game)) {
             continue;
         }
         engine::SceneObject* entry = engine::Clone(*selectionMenuItem, &uiGrid->Owner());

@@ -7,7 +7,6 @@
 #include "app/SelectableSongItem.h"
 #include "app/Session.h"
 #include "app/UIMainScreen.h"
-#include "audio/SoundManager.h"
 #include "catalogue/Config.h"
 #include "catalogue/FavManager.h"
 #include "engine/Log.h"
@@ -145,8 +144,7 @@ void UISelectionMenu::Fill(GameType gameType, const DataRecodList& dataRecords, 
     const engine::Color tint = TintOf(gameType);
     for (int i = std::max(startIndex, 0); i < static_cast<int>(dataRecords.size()); ++i) {
         const DataRecodPtr& game = dataRecords[static_cast<std::size_t>(i)];
-        if (!game ||
-            !SoundManager::LoadAudioClipFromResources(SelectableSongItem::ClipPath(*game))) {
+        if (!game || !SelectableSongItem::LoadTrack(*game)) {
             continue;
         }
         engine::SceneObject* entry = engine::Clone(*_selectionMenuItem, &uiGrid.Owner());

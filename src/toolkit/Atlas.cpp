@@ -95,11 +95,24 @@ std::shared_ptr<Atlas> Atlas::Parse(std::string_view index, const std::string& n
             frame.borderTop = borders[1];
             frame.borderRight = borders[2];
             frame.borderBottom = borders[3];
+            // Compared as differences, so that no large number can overflow a sum.
             const bool inside = image && frame.x >= 0 && frame.y >= 0 && frame.width > 0 &&
-                                frame.height > 0 && frame.x + frame.width <= image->Width() &&
-                                frame.y + frame.height <= image->Height();
+                                frame.height > 0 && frame.x <= image->Width() &&
+                                frame.y <= image->Height() &&
+                                frame.width <= image->Width() - frame.x &&
+                                frame.height <= image->Height() - frame.y;
             if (!inside) {
                 skip("sprite " + frame.name + " lies outside the image");
+                continue;
+            }
+            const bool bordersInside = frame.borderLeft >= 0 && frame.borderTop >= 0 &&
+                                       frame.borderRight >= 0 && frame.borderBottom >= 0 &&
+                                       frame.borderLeft <= frame.width &&
+                                       frame.borderRight <= frame.width - frame.borderLeft &&
+                                       frame.borderTop <= frame.height &&
+                                       frame.borderBottom <= frame.height - frame.borderTop;
+            if (!bordersInside) {
+                skip("sprite " + frame.name + " has borders outside the sprite");
                 continue;
             }
             frames.push_back(std::move(frame));

@@ -206,7 +206,14 @@ TEST(BinaryTest, FlagsAndScriptsThatCannotWorkAreRefused) {
         {"--safe-area 400,0,400,0", 2, "--safe-area leaves no room on a 720x1280 screen"},
         {"--data-dir data --script '" + dir + "'", 1, dir + ": a folder, not a script file"},
         {"--data-dir data --script none.txt", 1, "none.txt: no such file"},
+        {"--safe-area 2147483647,0,2147483647,0", 2, "--safe-area needs four insets"},
+        {"--safe-area 0,0,0,16385", 2, "--safe-area needs four insets"},
+        {"--safe-area 0,700,0,600", 2, "--safe-area leaves no room on a 720x1280 screen"},
+        {"--data-dir data --script /dev/zero", 1, "/dev/zero: not a regular file, so not a script"},
+        {"--data-dir data --script long.txt", 1,
+         "long.txt: line 2: longer than 4096 bytes: not a script line"},
     };
+    std::ofstream(folder.Path() / "long.txt") << "wait 0\n" << std::string(5000, 'x') << "\n";
     for (const Case& c : cases) {
         const RunResult run = RunApp(c.arguments, "cd '" + dir + "' && ");
         EXPECT_EQ(run.status, c.status) << c.arguments << "\n" << run.output;

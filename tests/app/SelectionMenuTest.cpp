@@ -98,6 +98,8 @@ TEST_F(SelectionMenuTest, AGameWithoutATrackIsLeftOutButStillCounted) {
     Click(&EntryButton(*entries[0]));
     EXPECT_EQ(Events().back(), "PlayMenu-Education-1");
     EXPECT_EQ(player->currentIndex, 1);
+    EXPECT_EQ(world.Log().Count("AudioClip: cannot find English/WhereHeLives.ogg"), 1)
+        << "said once, however often the lists are filled";
 }
 
 TEST_F(SelectionMenuTest, FavouritesListEveryKindInTheOrderTheyWereMarked) {

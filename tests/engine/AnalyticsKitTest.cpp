@@ -2,6 +2,7 @@
 // written as JSON lines beside the preference store.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -67,6 +68,28 @@ TEST(AnalyticsKitTest, EventsAreWrittenAsValidJsonLinesBesideTheStore) {
     EXPECT_EQ(AnalyticsKit::Activations(), 1);
     ASSERT_EQ(AnalyticsKit::Events().size(), 2u);
     EXPECT_EQ(AnalyticsKit::Events()[0].parameters.at("event"), "Click-\"Play\" \\ now\n\t\x01");
+}
+
+TEST(AnalyticsKitTest, TheFileIsMovedAsideAtItsLimitKeepingOneOlderFile) {
+    testing_support::EngineWorld world;
+    const std::string path = (world.DataFolder() / AnalyticsKit::kFileName).string();
+    const std::uintmax_t limit = 400;  // a few lines a file
+    AnalyticsKit::SetFileLimit(limit);
+    for (int i = 0; i < 40; ++i) {
+        AnalyticsKit::LogAppEvent("Click-" + std::to_string(i));
+    }
+    const auto now = Lines(path);
+    const auto older = Lines(path + ".1");
+    ASSERT_FALSE(now.empty());
+    ASSERT_FALSE(older.empty());
+    EXPECT_LE(std::filesystem::file_size(path), limit);
+    EXPECT_LE(std::filesystem::file_size(path + ".1"), limit);
+    EXPECT_LT(now.size() + older.size(), 40u) << "the oldest lines were let go";
+    EXPECT_NE(now.back().find("\"Click-39\""), std::string::npos) << "the newest line is kept";
+    EXPECT_NE(older.back().find("\"Click-" + std::to_string(39 - now.size()) + "\""),
+              std::string::npos)
+        << "the older file ends where this one starts";
+    EXPECT_EQ(AnalyticsKit::Events().size(), 40u) << "the report keeps them all";
 }
 
 TEST(AnalyticsKitTest, WithTheStoreInMemoryTheEventsStayInMemory) {

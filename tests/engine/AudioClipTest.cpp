@@ -123,6 +123,20 @@ TEST_F(AudioClipTest, LoadFindsTheClipByResourcePathAndMissingOnesQuietly) {
     engine::Resources::ClearFolders();
 }
 
+// A clip with no samples has no sample buffer: reading it (under the sanitizers) must not hand
+// memcpy a null pointer, and it reads as over at once.
+TEST_F(AudioClipTest, AClipOfNoSamplesReadsAsOver) {
+    const auto clip = AudioClip::FromSamples("silence", {}, 2, 22050);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->Length(), 0.0);
+    const std::unique_ptr<ClipReader> reader = clip->OpenReader();
+    ASSERT_NE(reader, nullptr);
+    std::vector<float> block(2 * 256, 1.0f);
+    EXPECT_EQ(reader->Read(block.data(), 256), 0);
+    EXPECT_TRUE(ReadAll(*reader).empty());
+    EXPECT_EQ(block[0], 1.0f) << "nothing was written";
+}
+
 TEST_F(AudioClipTest, BadFilesGiveNoClipAndAreLoggedOnceWithTheirPath) {
     const auto& folder = folder_->Path();
     std::ofstream(folder / "text.ogg") << "Name,Title\nWhatIf,What if\n";

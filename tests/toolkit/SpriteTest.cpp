@@ -36,6 +36,34 @@ TEST(AtlasTest, ReadsItsIndexAndSkipsBadLines) {
     EXPECT_TRUE(world.Log().HasFragment("no atlas resource at NoSuchAtlas"));
 }
 
+// Numbers so large that a sum of them overflows must still be seen to lie outside.
+TEST(AtlasTest, SpritesAndBordersOutsideThePictureAreRefused) {
+    struct Case {
+        const char* sprite;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"sprite s 2147483647 0 2 2", "lies outside the image"},
+        {"sprite s 10 0 2147483647 2", "lies outside the image"},
+        {"sprite s 0 2147483600 2 100", "lies outside the image"},
+        {"sprite s 0 0 256 129", "lies outside the image"},
+        {"sprite s 0 0 40 40 2147483647 0 2147483647 0", "has borders outside the sprite"},
+        {"sprite s 0 0 40 40 0 30 0 11", "has borders outside the sprite"},
+        {"sprite s 0 0 40 40 -1 0 0 0", "has borders outside the sprite"},
+        {"sprite s 0 0 40 40 41 0 0 0", "has borders outside the sprite"},
+    };
+    for (const Case& c : cases) {
+        HeadlessWorld world;
+        const auto atlas = toolkit::Atlas::Parse(
+            std::string("image a.png 256 128\nsprite ok 0 0 256 128 20 20 20 20\n") + c.sprite,
+            "edge", ".");
+        ASSERT_NE(atlas, nullptr) << c.sprite;
+        EXPECT_EQ(atlas->Find("s"), nullptr) << c.sprite;
+        EXPECT_TRUE(world.Log().HasFragment(std::string("line 3 skipped: sprite s ") + c.says))
+            << c.sprite;
+    }
+}
+
 TEST(AtlasTest, LoadsFromTheResourceFolders) {
     HeadlessWorld world;
     const auto folder = world.DataFolder() / "res";

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <type_traits>
 
 #include "engine/ResetRegistry.h"
+#include "engine/Utf8.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Platform.h"
 #include "engine/store/PreferenceStore.h"
@@ -40,6 +42,12 @@ ScreenReport::Box BoxAround(const toolkit::Root& root,
         box.bottom = std::max(box.bottom, p.y);
     }
     return box;
+}
+
+// The JSON writer throws on bytes that are not UTF-8; a stored value or a label may hold
+// such bytes (an old store file, a broken download), and the report must still be written.
+std::string Clean(const std::string& text) {
+    return engine::SanitizeUtf8(text);
 }
 
 // Tenths of a pixel are plenty, and keep the reports readable.
@@ -119,7 +127,7 @@ nlohmann::json ScreenReport::Build() {
         engine::SceneObject& top = root->Owner();
         for (std::size_t i = 0; i < top.ChildCount(); ++i) {
             if (top.Child(i).ActiveInHierarchy()) {
-                report["screens"].push_back(top.Child(i).Name());
+                report["screens"].push_back(Clean(top.Child(i).Name()));
             }
         }
         const float pixelScale = root->PixelScale();
@@ -127,15 +135,15 @@ nlohmann::json ScreenReport::Build() {
             if (widget->FinalColor().a <= 0) {
                 continue;
             }
-            const std::string path = widget->Owner().Path();
+            const std::string path = Clean(widget->Owner().Path());
             nlohmann::json entry = {{"path", path}, {"color", Hex(widget->FinalColor())}};
             if (auto* label = dynamic_cast<toolkit::Label*>(widget)) {
-                const std::string text =
-                    label->SupportsMarkup() ? toolkit::StripMarkup(label->Text()) : label->Text();
+                const std::string text = Clean(
+                    label->SupportsMarkup() ? toolkit::StripMarkup(label->Text()) : label->Text());
                 entry["text"] = text;
                 if (const auto* localize = label->GetComponent<toolkit::Localize>();
                     localize && !localize->Key().empty()) {
-                    entry["key"] = localize->Key();
+                    entry["key"] = Clean(localize->Key());
                 }
                 const int size = label->FinalFontSize();
                 entry["fontSize"] = size;
@@ -148,7 +156,7 @@ nlohmann::json ScreenReport::Build() {
                     report["timeLabel"] = text;
                 }
             } else if (auto* sprite = dynamic_cast<toolkit::Sprite*>(widget)) {
-                entry["sprite"] = sprite->SpriteName();
+                entry["sprite"] = Clean(sprite->SpriteName());
                 AddPlace(entry, *sprite);
                 report["sprites"].push_back(entry);
             } else {
@@ -159,7 +167,15 @@ nlohmann::json ScreenReport::Build() {
     }
     nlohmann::json preferences = nlohmann::json::object();
     for (const auto& entry : engine::PreferenceStore::Entries()) {
-        std::visit([&](const auto& value) { preferences[entry.key] = value; }, entry.value);
+        std::visit(
+            [&](const auto& value) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>) {
+                    preferences[Clean(entry.key)] = Clean(value);
+                } else {
+                    preferences[Clean(entry.key)] = value;
+                }
+            },
+            entry.value);
     }
     report["preferences"] = preferences;
     if (ExtraSlot()) {

@@ -23,6 +23,8 @@
 
 namespace {
 
+constexpr std::size_t kMaxLineBytes = 4096;
+
 bool ParseNumber(const std::string& text, double& out) {
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, out);
@@ -268,6 +270,11 @@ bool ScriptRunner::RunFile(const std::filesystem::path& file) {
         return false;
     }
     // A script is a person's list of steps: a few kilobytes; a megabyte is plenty.
+    if (!engine::Files::IsFile(file)) {
+        // A device or a pipe (/dev/zero, say) has no size to check: it is never read.
+        error_ = "not a regular file, so not a script";
+        return false;
+    }
     const std::optional<std::string> text = engine::Files::Read(file, 1u << 20);
     if (!text) {
         error_ = "cannot read the script (unreadable, or over a megabyte)";
@@ -285,6 +292,11 @@ bool ScriptRunner::Run(const std::string& script) {
             return true;  // the app is ending (a signal, say): so does its script
         }
         ++number;
+        // A step is one short line; a longer one is not a script (a binary file, say).
+        if (line.size() > kMaxLineBytes) {
+            return Fail(number, "longer than " + std::to_string(kMaxLineBytes) +
+                                    " bytes: not a script line");
+        }
         if (!RunLine(line, number)) {
             return false;
         }
@@ -433,7 +445,10 @@ bool ScriptRunner::RunLine(const std::string& raw, int number) {
             }
             return true;
         }
-        if (!engine::Files::Replace(file, ScreenReport::Build().dump(2) + '\n')) {
+        if (!engine::Files::Replace(
+                file, ScreenReport::Build().dump(2, ' ', false,
+                                                 nlohmann::json::error_handler_t::replace) +
+                          '\n')) {
             return Fail(number, "cannot write " + file.string());
         }
         return true;

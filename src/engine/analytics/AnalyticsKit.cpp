@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 #include "engine/Log.h"
 #include "engine/ResetRegistry.h"
@@ -24,6 +25,7 @@ struct KitState {
     std::vector<AnalyticsEvent> events;
     int activations = 0;
     bool writeFailureReported = false;  // once per run: the events stay in memory
+    std::uintmax_t fileLimit = AnalyticsKit::kFileLimit;
 };
 
 KitState& State() {
@@ -104,6 +106,12 @@ void WriteLine(const std::string& line) {
     if (path.empty()) {
         return;
     }
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > 0 && size + line.size() + 1 > State().fileLimit) {
+        // Moving it aside replaces the older file; should that fail, the line still goes in.
+        std::filesystem::rename(path, path + ".1", ec);
+    }
     if (!Files::Append(path, line + '\n')) {
         if (!State().writeFailureReported) {
             State().writeFailureReported = true;
@@ -111,6 +119,14 @@ void WriteLine(const std::string& line) {
         }
     }
 }
+
+}  // namespace
+
+void AnalyticsKit::SetFileLimit(std::uintmax_t bytes) {
+    State().fileLimit = bytes > 0 ? bytes : kFileLimit;
+}
+
+namespace {
 
 // The kit's object, found or made; nullptr when there is no scene.
 AnalyticsKit* Kit() {

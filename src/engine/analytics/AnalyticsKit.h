@@ -35,6 +35,11 @@ public:
     using HideDelegate = std::function<void(bool isGameShown)>;
 
     static constexpr const char* kFileName = "analytics.jsonl";
+    // The file is kept bounded: a line that would take it past this size first moves it to
+    // kFileName + ".1" (replacing the one there), so at most twice this is kept.
+    static constexpr std::uintmax_t kFileLimit = 1u << 20;
+    // For tests: another limit (0 goes back to kFileLimit).
+    static void SetFileLimit(std::uintmax_t bytes);
 
     // Starts initialisation; `onInitComplete` runs on the next frame, once IsInitialized holds.
     // A second Init while one is under way replaces the callbacks.

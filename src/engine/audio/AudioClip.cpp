@@ -37,8 +37,11 @@ public:
     int Read(float* out, int frames) override {
         const std::int64_t total = static_cast<std::int64_t>(samples_.size()) / channels_;
         const int count = static_cast<int>(std::clamp<std::int64_t>(total - at_, 0, frames));
-        std::memcpy(out, samples_.data() + at_ * channels_,
-                    sizeof(float) * static_cast<std::size_t>(count) * channels_);
+        // A clip that decoded to nothing has no sample buffer at all: memcpy must not see it.
+        if (count > 0) {
+            std::memcpy(out, samples_.data() + at_ * channels_,
+                        sizeof(float) * static_cast<std::size_t>(count) * channels_);
+        }
         at_ += count;
         return count;
     }

@@ -97,6 +97,23 @@ TEST_F(ScriptRunnerTest, TapsDragsPressesKeysAndReports) {
     EXPECT_TRUE(sawPlay);
 }
 
+TEST_F(ScriptRunnerTest, BytesThatAreNotUtf8AreReplacedInTheReport) {
+    engine::PreferenceStore::SetString("Fav\xff", "caf\xc3");
+    engine::PreferenceStore::SetInt("Count\xc0\xaf", 3);
+    world.GetScene()
+        .Find("UI/Menu/TimeLabel")
+        ->GetComponent<toolkit::Label>()
+        ->SetText("1:0\xe2\x82");
+    world.Step();
+    ASSERT_TRUE(runner.Run("report bad.json\n")) << runner.Error();
+
+    std::ifstream in(world.DataFolder() / "out" / "bad.json");
+    const nlohmann::json report = nlohmann::json::parse(in);
+    EXPECT_EQ(report["preferences"]["Fav\uFFFD"], "caf\uFFFD");
+    EXPECT_EQ(report["preferences"]["Count\uFFFD\uFFFD"], 3);
+    EXPECT_EQ(report["timeLabel"], "1:0\uFFFD");
+}
+
 TEST_F(ScriptRunnerTest, ShotsAreRealPictures) {
     auto screen = sdl::OffscreenScreen::Create(720, 1280);
     ASSERT_NE(screen, nullptr);
