@@ -383,13 +383,38 @@ bool LocalizationsDownloader::ValidLocalizationText(const std::string& text) {
             return false;
         }
     }
+    // A whole table only: a quote left open swallows the rows after it, and a reply cut inside
+    // a row ends in a text cut off mid-sentence. An empty line carries nothing and is let be.
+    const std::size_t fields = row.size();
+    bool hasEntry = false;
     while (reader.ReadRow(row)) {
-        if (!row.front().empty() && row.size() > 1) {
-            return true;
+        if (row.size() == 1 && row.front().empty()) {
+            continue;
         }
+        if (reader.UnclosedQuote()) {
+            break;
+        }
+        if (row.size() != fields) {
+            engine::Log::Error("Translation document is not whole: the row on line " +
+                                   std::to_string(reader.RowLine()) + " has " +
+                                   std::to_string(row.size()) + " fields, its header " +
+                                   std::to_string(fields),
+                               kContext);
+            return false;
+        }
+        hasEntry = hasEntry || (!row.front().empty() && row.size() > 1);
     }
-    engine::Log::Error("Translation document has no entries", kContext);
-    return false;
+    if (reader.UnclosedQuote()) {
+        engine::Log::Error("Translation document is not whole: the quote opened on line " +
+                               std::to_string(reader.RowLine()) + " is never closed",
+                           kContext);
+        return false;
+    }
+    if (!hasEntry) {
+        engine::Log::Error("Translation document has no entries", kContext);
+        return false;
+    }
+    return true;
 }
 
 void LocalizationsDownloader::SaveToCache(const std::string& text, const std::string& cacheKey) {
