@@ -402,7 +402,10 @@ bool LocalizationsDownloader::ValidLocalizationText(const std::string& text) {
                                kContext);
             return false;
         }
-        hasEntry = hasEntry || (!row.front().empty() && row.size() > 1);
+        // Only a row with text is an entry; a table of keys with empty cells has nothing to show.
+        hasEntry = hasEntry ||
+                   (!row.front().empty() && std::any_of(row.begin() + 1, row.end(),
+                                                        [](const auto& c) { return !c.empty(); }));
     }
     if (reader.UnclosedQuote()) {
         engine::Log::Error("Translation document is not whole: the quote opened on line " +

@@ -115,6 +115,16 @@ void UnescapeLineBreaks(std::string& text) {
     text.resize(out);
 }
 
+// Whether some cell of `row` that `columns` reads holds text.
+bool HasText(const std::vector<std::string>& row, const std::vector<int>& columns) {
+    for (std::size_t j = 0; j < columns.size() && j + 1 < row.size(); ++j) {
+        if (columns[j] >= 0 && !row[j + 1].empty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Merges the rows still in `reader` into `data`; `columns[j]` is the language index of the
 // row's cell j + 1, or -1 to skip it.
 void MergeRows(TableData& data, CsvReader& reader, const std::vector<int>& columns,
@@ -124,7 +134,9 @@ void MergeRows(TableData& data, CsvReader& reader, const std::vector<int>& colum
     std::size_t repeated = 0;
     std::string firstRepeated;
     while (reader.ReadRow(row)) {
-        if (row[0].empty()) {
+        // A row with no text in any language is no entry: taken as one, it would blank the
+        // labels it names (an engine row over the game table's text, say).
+        if (row[0].empty() || !HasText(row, columns)) {
             continue;
         }
         auto [it, inserted] = data.texts.try_emplace(std::move(row[0]));

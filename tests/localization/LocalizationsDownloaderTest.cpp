@@ -153,6 +153,9 @@ TEST_F(LocalizationsDownloaderTest, NothingButAGoodTableReplacesTheTextsInUse) {
          "", "Translation document has no Latvian column"},
         {"no entries", Table("LanguageEnglish,English,Latvian,Russian\n,orphan,,\n\n"), "",
          "Translation document has no entries"},
+        {"keys without texts",
+         Table("LanguageEnglish,English,Latvian,Russian\nmenuStart.tagline,,,\napp.title,,,\n"), "",
+         "Translation document has no entries"},
         {"no server", {}, "http://no-such-host.invalid", empty},
         {"refused", {}, refused, empty},
         {"never answers", {}, silent.Url(), empty},
@@ -223,6 +226,26 @@ TEST_F(LocalizationsDownloaderTest, ATableBrokenFurtherOnIsRefusedWhole) {
     ServeBoth(Table(good + "\n"), Table(kEngineTable));
     Download();
     EXPECT_EQ(LocalizationTable::Get("app.title"), "Fresh title");
+}
+
+// Rows whose cells came back empty: they are no entries, and no empty cell blanks a text the
+// app has, also for a row that only the engine tab adds.
+TEST_F(LocalizationsDownloaderTest, EmptyCellsNeverBlankTheTextsInUse) {
+    const std::string header = "LanguageEnglish,English,Latvian,Russian\n";
+    LocalizationTable::SetLanguage("Latvian");
+    const std::string titleLatvian = LocalizationTable::Get("app.title");
+    LocalizationTable::SetLanguage("English");
+    const std::string tagline = LocalizationTable::Get("menuStart.tagline");
+    ServeBoth(Table(header + "menuStart.tagline,,,\napp.title,Fresh title,,\nbrandNew.key,,,\n"),
+              Table(header + "UnknownNick,Guest,Viesis,Гость\nmenuStart.tagline,,,\n"));
+    Download();
+    ASSERT_TRUE(Downloader::HasInOperationalMemory("EngineLocalization"));
+    EXPECT_EQ(LocalizationTable::Get("menuStart.tagline"), tagline);
+    EXPECT_EQ(LocalizationTable::Get("app.title"), "Fresh title");
+    EXPECT_EQ(LocalizationTable::Get("UnknownNick"), "Guest");
+    EXPECT_EQ(LocalizationTable::Find("brandNew.key"), std::nullopt);
+    LocalizationTable::SetLanguage("Latvian");
+    EXPECT_EQ(LocalizationTable::Get("app.title"), titleLatvian);
 }
 
 // A request that never ends would hold every job behind it; its time limit lets them go.

@@ -352,6 +352,16 @@ TEST_F(LocalizationTableTest, ARepeatedKeyKeepsItsLastRowAndWarnsOncePerTable) {
     EXPECT_TRUE(world_.Log().HasFragment("repeats 2 key(s), first \"a\""));
 }
 
+// A row with no text in any language is no entry: it neither blanks the game table's text from
+// the engine table nor makes a key answer an empty text.
+TEST_F(LocalizationTableTest, ARowWithoutTextIsNoEntry) {
+    Write("Localization.csv", std::string(kGame) + "blank,,,\n");
+    Write("EngineLocalization.csv", std::string(kEngine) + "greeting,,\n");
+    LocalizationTable::SetLanguage("English");
+    EXPECT_EQ(LocalizationTable::Get("greeting"), "Hello");
+    EXPECT_EQ(LocalizationTable::Find("blank"), std::nullopt);
+}
+
 TEST_F(LocalizationTableTest, FormatsLookedUpTexts) {
     WriteBoth();
     LocalizationTable::SetLanguage("Russian");
