@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "ads/GetWWW.h"
@@ -140,22 +141,23 @@ std::string MergeTableTexts(const std::string& base, const std::string& over) {
     std::vector<std::vector<std::string>> rows;
     std::unordered_map<std::string, std::size_t> rowOfKey;
     // The header's language names as the table reads them; -1 for a column it skips.
-    const auto columnsOf = [&header](const std::vector<std::string>& tableHeader) {
+    // Maps, not searches of the header: a header of thousands of columns stays linear.
+    std::unordered_map<std::string, int> columnOfName;
+    const auto columnsOf = [&header, &columnOfName](const std::vector<std::string>& tableHeader) {
         std::vector<int> columns;
-        std::vector<std::string> seen;
+        std::unordered_set<std::string> seen;
         for (std::size_t j = 1; j < tableHeader.size(); ++j) {
-            const std::string name = TrimCell(tableHeader[j]);
-            if (name.empty() || std::find(seen.begin(), seen.end(), name) != seen.end()) {
+            std::string name = TrimCell(tableHeader[j]);
+            if (name.empty() || !seen.insert(name).second) {
                 columns.push_back(-1);
                 continue;
             }
-            seen.push_back(name);
-            auto at = std::find(header.begin() + 1, header.end(), name);
-            if (at == header.end()) {
-                header.push_back(name);
-                at = header.end() - 1;
+            const auto [at, added] =
+                columnOfName.try_emplace(name, static_cast<int>(header.size()));
+            if (added) {
+                header.push_back(std::move(name));
             }
-            columns.push_back(static_cast<int>(at - header.begin()));
+            columns.push_back(at->second);
         }
         return columns;
     };
@@ -383,13 +385,41 @@ bool LocalizationsDownloader::ValidLocalizationText(const std::string& text) {
             return false;
         }
     }
+    // A whole table only: a quote left open swallows the rows after it, and a reply cut inside
+    // a row ends in a text cut off mid-sentence. An empty line carries nothing and is let be.
+    const std::size_t fields = row.size();
+    bool hasEntry = false;
     while (reader.ReadRow(row)) {
-        if (!row.front().empty() && row.size() > 1) {
-            return true;
+        if (row.size() == 1 && row.front().empty()) {
+            continue;
         }
+        if (reader.UnclosedQuote()) {
+            break;
+        }
+        if (row.size() != fields) {
+            engine::Log::Error("Translation document is not whole: the row on line " +
+                                   std::to_string(reader.RowLine()) + " has " +
+                                   std::to_string(row.size()) + " fields, its header " +
+                                   std::to_string(fields),
+                               kContext);
+            return false;
+        }
+        // Only a row with text is an entry; a table of keys with empty cells has nothing to show.
+        hasEntry = hasEntry ||
+                   (!row.front().empty() && std::any_of(row.begin() + 1, row.end(),
+                                                        [](const auto& c) { return !c.empty(); }));
     }
-    engine::Log::Error("Translation document has no entries", kContext);
-    return false;
+    if (reader.UnclosedQuote()) {
+        engine::Log::Error("Translation document is not whole: the quote opened on line " +
+                               std::to_string(reader.RowLine()) + " is never closed",
+                           kContext);
+        return false;
+    }
+    if (!hasEntry) {
+        engine::Log::Error("Translation document has no entries", kContext);
+        return false;
+    }
+    return true;
 }
 
 void LocalizationsDownloader::SaveToCache(const std::string& text, const std::string& cacheKey) {

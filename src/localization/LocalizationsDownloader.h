@@ -5,11 +5,15 @@
 // Each tab of the spreadsheet comes as CSV from the export address (sheetHost + the export
 // path with the document and tab ids). A reply is used only when its request succeeded and its
 // text is a table: it begins with "LanguageEnglish", its header names the app's three
-// languages and it has at least one entry. Accepted texts are kept in memory under the table's
-// name; the load hook serves them merged over the built-in table, so that keys the sheet lacks
-// keep their built-in texts. Nothing downloaded is stored while the app runs; only in the
-// authoring environment (the project open in the authoring tools, not playing) are the
-// project's CSV files rewritten, each through a temporary file and a rename.
+// languages, it has at least one entry, and it is whole: every row has the header's number of
+// fields (an empty line aside) and every quote closes; anything else is refused with a log line.
+// Accepted texts are kept in memory under the table's name; the load hook serves them merged over
+// the built-in table, so that keys the sheet lacks keep their built-in texts; an empty cell of
+// the sheet never replaces a built-in text, and a row with no text in any language is no entry
+// (the localization table skips it). Nothing downloaded is
+// stored while the app runs; only in the authoring environment (the project open in the authoring
+// tools, not playing) are the project's CSV files rewritten, each through a temporary file and a
+// rename.
 //
 // Main thread only; the downloads run as jobs of EditorCoroutineManagerOld.
 #pragma once

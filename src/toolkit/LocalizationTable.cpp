@@ -115,6 +115,33 @@ void UnescapeLineBreaks(std::string& text) {
     text.resize(out);
 }
 
+// No real text comes near this; a longer cell (a broken or hostile table) would hold the main
+// thread in text layout for minutes, so it is cut here.
+constexpr std::size_t kMaxTextBytes = 64 * 1024;
+
+// Cuts `text` to kMaxTextBytes, at the start of a UTF-8 character; true when it was longer.
+bool CapLength(std::string& text) {
+    if (text.size() <= kMaxTextBytes) {
+        return false;
+    }
+    std::size_t end = kMaxTextBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) {
+        --end;
+    }
+    text.resize(end);
+    return true;
+}
+
+// Whether some cell of `row` that `columns` reads holds text.
+bool HasText(const std::vector<std::string>& row, const std::vector<int>& columns) {
+    for (std::size_t j = 0; j < columns.size() && j + 1 < row.size(); ++j) {
+        if (columns[j] >= 0 && !row[j + 1].empty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Merges the rows still in `reader` into `data`; `columns[j]` is the language index of the
 // row's cell j + 1, or -1 to skip it.
 void MergeRows(TableData& data, CsvReader& reader, const std::vector<int>& columns,
@@ -123,8 +150,12 @@ void MergeRows(TableData& data, CsvReader& reader, const std::vector<int>& colum
     std::vector<std::string> row;
     std::size_t repeated = 0;
     std::string firstRepeated;
+    std::size_t capped = 0;
+    std::string firstCapped;
     while (reader.ReadRow(row)) {
-        if (row[0].empty()) {
+        // A row with no text in any language is no entry: taken as one, it would blank the
+        // labels it names (an engine row over the game table's text, say).
+        if (row[0].empty() || !HasText(row, columns)) {
             continue;
         }
         auto [it, inserted] = data.texts.try_emplace(std::move(row[0]));
@@ -140,6 +171,9 @@ void MergeRows(TableData& data, CsvReader& reader, const std::vector<int>& colum
             }
             std::string text = j + 1 < row.size() ? std::move(row[j + 1]) : std::string();
             UnescapeLineBreaks(text);
+            if (CapLength(text) && capped++ == 0) {
+                firstCapped = it->first;
+            }
             if (entry.cells.size() <= static_cast<std::size_t>(index)) {
                 entry.cells.resize(static_cast<std::size_t>(index) + 1);
             }
@@ -150,6 +184,12 @@ void MergeRows(TableData& data, CsvReader& reader, const std::vector<int>& colum
         engine::Log::Warning("Table \"" + tableName + "\" repeats " + std::to_string(repeated) +
                                  " key(s), first \"" + firstRepeated +
                                  "\"; the last row of a key wins",
+                             kContext);
+    }
+    if (capped > 0) {
+        engine::Log::Warning("Table \"" + tableName + "\" has " + std::to_string(capped) +
+                                 " text(s) longer than " + std::to_string(kMaxTextBytes) +
+                                 " bytes, first of \"" + firstCapped + "\"; they are cut there",
                              kContext);
     }
     if (reader.UnclosedQuote()) {
@@ -171,10 +211,12 @@ bool MergeTable(TableData& data, std::string_view text, const std::string& table
                              kContext);
         return false;
     }
+    // Sets and maps, not searches of the lists: a header of thousands of columns stays linear.
     std::vector<std::string> names;
+    std::unordered_set<std::string> seen;
     for (std::size_t j = 1; j < header.size(); ++j) {
         std::string name(Trim(header[j]));
-        if (name.empty() || IndexOf(names, name) >= 0) {
+        if (name.empty() || !seen.insert(name).second) {
             engine::Log::Warning("Table \"" + tableName + "\": header cell " +
                                      std::to_string(j + 1) + " (\"" + header[j] +
                                      "\") names no new language; its column is skipped",
@@ -188,15 +230,20 @@ bool MergeTable(TableData& data, std::string_view text, const std::string& table
                              kContext);
         return false;
     }
+    std::unordered_map<std::string, int> known;
+    for (std::size_t i = 0; i < data.languages.size(); ++i) {
+        known.emplace(data.languages[i], static_cast<int>(i));
+    }
     std::vector<int> columns;
     for (const std::string& name : names) {
         int index = -1;
         if (!name.empty()) {
-            index = IndexOf(data.languages, name);
-            if (index < 0) {
-                index = static_cast<int>(data.languages.size());
+            const auto [at, added] =
+                known.try_emplace(name, static_cast<int>(data.languages.size()));
+            if (added) {
                 data.languages.push_back(name);
             }
+            index = at->second;
         }
         columns.push_back(index);
     }

@@ -4,11 +4,12 @@
 // (general texts, merged over the first). Layout of a table:
 //   LanguageEnglish,English,Latvian,Russian      <- header: key column, then one language a column
 //   menuWelcome.labelText,Welcome!,Laipni lūdzam!,Добро пожаловать!
-// A header needs at least one named language column. A row whose key is empty is skipped; an
-// empty text cell shows the first language's text; the two characters \n in a text become a
-// line break. Within one table a key given twice keeps its last row (warned once per table).
-// When both tables have a key, the engine table's cells win for the languages it holds, also
-// where they are empty; a language only the engine table has is appended.
+// A header needs at least one named language column. A row whose key is empty, or that has no
+// text in any language, is skipped (it is no entry); an empty text cell shows the first language's
+// text; the two characters \n in a text become a line break; a text past 64 KiB (far past any real
+// one) is cut there, with a warning. Within one table a key given twice keeps its last row (warned
+// once per table). When both tables have a key, the engine table's cells win for the languages it
+// holds, also where they are empty; a language only the engine table has is appended.
 //
 // Loading is lazy and happens once per table until Reload. A table comes from the load hook
 // when one is installed, else from the resource of its name. When either table is missing or

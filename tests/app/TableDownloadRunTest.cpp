@@ -201,6 +201,26 @@ TEST_F(TableDownloadRunTest, TheAuthoringRunWritesTheProjectFilesOnlyFromGoodTab
     EXPECT_EQ(ReadFile(resources / "Localization.csv"), tables_.builtInGame);
     EXPECT_EQ(ReadFile(resources / "EngineLocalization.csv"), tables_.builtInEngine);
 
+    // Broken tables: a quote that never closes, a reply cut inside a row with an honest length.
+    // Refused with the reason, and nothing written.
+    writeProject();
+    sheet_.ServeReply(LocalizationsDownloader::gameTabId,
+                      Body(WithRow(tables_.game, "menuStart.tagline,",
+                                   "menuStart.tagline,\"Fresh from the sheet,b,c")));
+    sheet_.ServeReply(LocalizationsDownloader::engineTabId,
+                      Body(tables_.engineTable.substr(0, tables_.engineTable.find(",mins,") + 4)));
+    const RunResult broken = RunApp(run, "cd '" + dir + "' && ");
+    EXPECT_EQ(broken.status, 1) << broken.output;
+    // The open quote runs on to the next quote of the table, which leaves a row of the wrong
+    // width; the cut row is too short.
+    EXPECT_NE(broken.output.find("Translation document is not whole: the row on line 3"),
+              std::string::npos)
+        << broken.output;
+    EXPECT_NE(broken.output.find("has 2 fields, its header 4"), std::string::npos) << broken.output;
+    EXPECT_EQ(broken.output.find("fetched into"), std::string::npos) << broken.output;
+    EXPECT_EQ(ReadFile(resources / "Localization.csv"), tables_.builtInGame);
+    EXPECT_EQ(ReadFile(resources / "EngineLocalization.csv"), tables_.builtInEngine);
+
     // Outside a project folder the run refuses at once.
     const RunResult elsewhere = RunApp(run, "cd '" + (folder_.Path() / "data").string() + "' && ");
     EXPECT_EQ(elsewhere.status, 2) << elsewhere.output;

@@ -153,6 +153,9 @@ TEST_F(LocalizationsDownloaderTest, NothingButAGoodTableReplacesTheTextsInUse) {
          "", "Translation document has no Latvian column"},
         {"no entries", Table("LanguageEnglish,English,Latvian,Russian\n,orphan,,\n\n"), "",
          "Translation document has no entries"},
+        {"keys without texts",
+         Table("LanguageEnglish,English,Latvian,Russian\nmenuStart.tagline,,,\napp.title,,,\n"), "",
+         "Translation document has no entries"},
         {"no server", {}, "http://no-such-host.invalid", empty},
         {"refused", {}, refused, empty},
         {"never answers", {}, silent.Url(), empty},
@@ -174,21 +177,40 @@ TEST_F(LocalizationsDownloaderTest, NothingButAGoodTableReplacesTheTextsInUse) {
     }
 }
 
-// A table broken past its header is used for what it has; no text on screen becomes a key.
-TEST_F(LocalizationsDownloaderTest, ATableBrokenFurtherOnNeverTurnsTextsIntoKeys) {
-    const std::vector<std::string> broken = {
-        // A quote that never closes swallows every row after it.
-        "LanguageEnglish,English,Latvian,Russian\nmenuStart.tagline,\"Fresh, never closed\n"
-        "app.title,a,b,c\n",
-        // Cells missing, a blank language column, one real entry.
-        "LanguageEnglish,English,,Latvian,Russian\nmenuStart.tagline,Fresh\nx\n",
+// A table broken past its header is refused whole, with the reason logged: a quote that never
+// closes would put a fragment of other rows on a card, a reply cut inside a row (its length
+// honest) a text cut off mid-sentence. The texts in use stay and no text becomes a key.
+TEST_F(LocalizationsDownloaderTest, ATableBrokenFurtherOnIsRefusedWhole) {
+    const std::string header = "LanguageEnglish,English,Latvian,Russian\n";
+    const std::string good = header + "app.title,Fresh title,Svaigs,Свежий\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string logged;
+    };
+    const std::vector<Case> cases = {
+        {"a quote that never closes",
+         header + "menuStart.tagline,\"Fresh, never closed,b,c\napp.title,a,b,c\n",
+         "Translation document is not whole: the quote opened on line 2 is never closed"},
+        {"cut inside the last row", good + "menuStart.tagline,Fresh from the sh",
+         "Translation document is not whole: the row on line 3 has 2 fields, its header 4"},
+        {"a row with a field too many", good + "menuStart.tagline,a,b,c,d\n",
+         "Translation document is not whole: the row on line 3 has 5 fields, its header 4"},
+        {"cells missing, a blank language column",
+         "LanguageEnglish,English,,Latvian,Russian\nmenuStart.tagline,Fresh\nx\n",
+         "Translation document is not whole: the row on line 2 has 2 fields, its header 5"},
     };
     const auto builtIn = toolkit::CsvReader::ReadAll(*engine::Resources::LoadText("Localization"));
-    for (const std::string& text : broken) {
-        ServeBoth(Table(text), Table(text));
+    const std::string shown = LocalizationTable::Get("menuStart.tagline");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world_.Log().Clear();
+        ServeBoth(Table(c.text), Table(c.text));
         Download();
-        ASSERT_TRUE(Downloader::HasInOperationalMemory("Localization"));
-        EXPECT_EQ(LocalizationTable::Get("menuStart.tagline").substr(0, 5), "Fresh");
+        EXPECT_EQ(world_.Log().Count(c.logged, engine::LogLevel::Error), 2);
+        EXPECT_FALSE(Downloader::HasInOperationalMemory("Localization"));
+        EXPECT_FALSE(Downloader::HasInOperationalMemory("EngineLocalization"));
+        EXPECT_EQ(LocalizationTable::Get("menuStart.tagline"), shown);
         for (const char* language : {"English", "Latvian", "Russian"}) {
             LocalizationTable::SetLanguage(language);
             for (std::size_t row = 1; row < builtIn.size(); ++row) {
@@ -200,6 +222,30 @@ TEST_F(LocalizationsDownloaderTest, ATableBrokenFurtherOnNeverTurnsTextsIntoKeys
         }
         LocalizationTable::SetLanguage("English");
     }
+    // A blank line (a spreadsheet export may end with one) breaks nothing.
+    ServeBoth(Table(good + "\n"), Table(kEngineTable));
+    Download();
+    EXPECT_EQ(LocalizationTable::Get("app.title"), "Fresh title");
+}
+
+// Rows whose cells came back empty: they are no entries, and no empty cell blanks a text the
+// app has, also for a row that only the engine tab adds.
+TEST_F(LocalizationsDownloaderTest, EmptyCellsNeverBlankTheTextsInUse) {
+    const std::string header = "LanguageEnglish,English,Latvian,Russian\n";
+    LocalizationTable::SetLanguage("Latvian");
+    const std::string titleLatvian = LocalizationTable::Get("app.title");
+    LocalizationTable::SetLanguage("English");
+    const std::string tagline = LocalizationTable::Get("menuStart.tagline");
+    ServeBoth(Table(header + "menuStart.tagline,,,\napp.title,Fresh title,,\nbrandNew.key,,,\n"),
+              Table(header + "UnknownNick,Guest,Viesis,Гость\nmenuStart.tagline,,,\n"));
+    Download();
+    ASSERT_TRUE(Downloader::HasInOperationalMemory("EngineLocalization"));
+    EXPECT_EQ(LocalizationTable::Get("menuStart.tagline"), tagline);
+    EXPECT_EQ(LocalizationTable::Get("app.title"), "Fresh title");
+    EXPECT_EQ(LocalizationTable::Get("UnknownNick"), "Guest");
+    EXPECT_EQ(LocalizationTable::Find("brandNew.key"), std::nullopt);
+    LocalizationTable::SetLanguage("Latvian");
+    EXPECT_EQ(LocalizationTable::Get("app.title"), titleLatvian);
 }
 
 // A request that never ends would hold every job behind it; its time limit lets them go.

@@ -352,6 +352,45 @@ TEST_F(LocalizationTableTest, ARepeatedKeyKeepsItsLastRowAndWarnsOncePerTable) {
     EXPECT_TRUE(world_.Log().HasFragment("repeats 2 key(s), first \"a\""));
 }
 
+// A row with no text in any language is no entry: it neither blanks the game table's text from
+// the engine table nor makes a key answer an empty text.
+TEST_F(LocalizationTableTest, ARowWithoutTextIsNoEntry) {
+    Write("Localization.csv", std::string(kGame) + "blank,,,\n");
+    Write("EngineLocalization.csv", std::string(kEngine) + "greeting,,\n");
+    LocalizationTable::SetLanguage("English");
+    EXPECT_EQ(LocalizationTable::Get("greeting"), "Hello");
+    EXPECT_EQ(LocalizationTable::Find("blank"), std::nullopt);
+}
+
+// A text far past any real one is cut at 64 KiB, on a character's start, with a warning; a
+// header of ten thousand columns reads each to its language.
+TEST_F(LocalizationTableTest, HugeCellsAreCutAndWideHeadersRead) {
+    std::string huge = "a";
+    while (huge.size() < 100 * 1024) {
+        huge += "ā";  // two bytes: the cut falls inside one
+    }
+    std::string header = "LanguageEnglish,English";
+    std::string row = "wide,Wide";
+    for (int i = 0; i < 10000; ++i) {
+        header += ",L" + std::to_string(i);
+        row += ",t" + std::to_string(i);
+    }
+    header += ",English,L9999";  // repeated names: their columns are skipped
+    row += ",no,no";
+    Write("Localization.csv", header + "\n" + row + "\nhuge," + huge + "\n");
+    Write("EngineLocalization.csv", kEngine);
+    LocalizationTable::SetLanguage("English");
+    const std::string cut = LocalizationTable::Get("huge");
+    EXPECT_EQ(cut.size(), 64u * 1024u - 1u);
+    EXPECT_EQ(cut, huge.substr(0, cut.size()));
+    EXPECT_TRUE(
+        world_.Log().HasFragment("has 1 text(s) longer than 65536 bytes, first of \"huge\""));
+    EXPECT_EQ(LocalizationTable::Get("wide"), "Wide");
+    LocalizationTable::SetLanguage("L9999");
+    EXPECT_EQ(LocalizationTable::Get("wide"), "t9999");
+    EXPECT_EQ(LocalizationTable::KnownLanguages().size(), 10002u);  // with German
+}
+
 TEST_F(LocalizationTableTest, FormatsLookedUpTexts) {
     WriteBoth();
     LocalizationTable::SetLanguage("Russian");
