@@ -8,6 +8,10 @@ void SwitchLook::Update() {
         return;
     }
     const bool on = isOn();
+    if (shown_ == on) {
+        return;
+    }
+    shown_ = on;
     track->SetColor(on ? onColor : offColor);
     engine::Transform& transform = knob->Owner().GetTransform();
     const engine::Vector3 at = transform.LocalPosition();

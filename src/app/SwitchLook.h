@@ -1,9 +1,11 @@
 // SwitchLook: the on/off toggle drawn at the end of a settings row, so that the sound and voice
 // rows read as switches. It follows a state it is given (the sound manager's, say) every frame:
 // the knob sits right and the track takes the accent colour when on, left and dim when off.
+// It touches the sprites only when the state changes.
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "engine/Math.h"
 #include "engine/core/Component.h"
@@ -25,5 +27,8 @@ public:
     std::function<bool()> isOn;
 
     void Update() override;
-    void Start() override { Update(); }
+
+private:
+    // What is shown now; none before the first frame.
+    std::optional<bool> shown_;
 };

@@ -209,9 +209,9 @@ void ScreensFixture::DragOnScreen(engine::Vector2 from, engine::Vector2 to, int 
     world.Step();
 }
 
-ScreenRect ScreensFixture::RectOf(const toolkit::Widget& widget) {
+ScreenRect ScreensFixture::ScreenBounds(const std::array<engine::Vector3, 4>& corners) {
     ScreenRect rect{1e9f, 1e9f, -1e9f, -1e9f};
-    for (const engine::Vector3& corner : widget.WorldCorners()) {
+    for (const engine::Vector3& corner : corners) {
         const engine::Vector2 p = UiRoot().WorldToScreen(corner);
         rect.left = std::min(rect.left, p.x);
         rect.right = std::max(rect.right, p.x);
@@ -221,16 +221,12 @@ ScreenRect ScreensFixture::RectOf(const toolkit::Widget& widget) {
     return rect;
 }
 
+ScreenRect ScreensFixture::RectOf(const toolkit::Widget& widget) {
+    return ScreenBounds(widget.WorldCorners());
+}
+
 ScreenRect ScreensFixture::ClipOf(const toolkit::ScrollView& view) {
-    ScreenRect rect{1e9f, 1e9f, -1e9f, -1e9f};
-    for (const engine::Vector3& corner : view.GetPanel()->WorldClipCorners()) {
-        const engine::Vector2 p = UiRoot().WorldToScreen(corner);
-        rect.left = std::min(rect.left, p.x);
-        rect.right = std::max(rect.right, p.x);
-        rect.top = std::min(rect.top, p.y);
-        rect.bottom = std::max(rect.bottom, p.y);
-    }
-    return rect;
+    return ScreenBounds(view.GetPanel()->WorldClipCorners());
 }
 
 sdl::OffscreenScreen& ScreensFixture::Paint() {

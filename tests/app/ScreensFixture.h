@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -105,6 +106,8 @@ protected:
     static ScreenRect RectOf(const toolkit::Widget& widget);
     // The window of a clipping panel on the screen.
     static ScreenRect ClipOf(const toolkit::ScrollView& view);
+    // The screen rectangle around four corners in the root's world.
+    static ScreenRect ScreenBounds(const std::array<engine::Vector3, 4>& corners);
     // The screen painted as it is now, in memory.
     sdl::OffscreenScreen& Paint();
 

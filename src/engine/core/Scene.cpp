@@ -114,6 +114,17 @@ bool Scene::IsRunning(const SceneObject& object) const {
     });
 }
 
+bool Scene::MustDefer(bool ownCodeRuns, const char* what, const std::string& name) const {
+    if (ownCodeRuns) {
+        Log::Warning(std::string("DestroyNow on ") + what +
+                         " whose code is running; destroying at the end of the frame instead",
+                     name);
+        return true;
+    }
+    // Inside guarded work, code of any object may be below us: wait for the frame's end.
+    return InGuardedWork();
+}
+
 bool Scene::InGuardedWork() const {
     return std::find(running_.begin(), running_.end(), nullptr) != running_.end();
 }
@@ -397,17 +408,10 @@ void Scene::DestroyComponentNow(Component& component) {
     SceneObject& owner = *component.owner_;
     Scene* scene = owner.GetScene();
     if (scene) {
-        if (std::find(scene->running_.begin(), scene->running_.end(), &component) !=
-            scene->running_.end()) {
-            Log::Warning(
-                "DestroyNow on a component whose code is running; destroying at the "
-                "end of the frame instead",
-                owner.Name());
+        const bool ownCodeRuns = std::find(scene->running_.begin(), scene->running_.end(),
+                                           &component) != scene->running_.end();
+        if (scene->MustDefer(ownCodeRuns, "a component", owner.Name())) {
             Destroy(component);
-            return;
-        }
-        if (scene->InGuardedWork()) {
-            Destroy(component);  // code of any object may be below us; wait for the frame's end
             return;
         }
         if (component.live_) {
@@ -431,16 +435,8 @@ void Scene::DestroyObjectNow(SceneObject& object) {
         }
         return;
     }
-    if (scene->IsRunning(object)) {
-        Log::Warning(
-            "DestroyNow on an object whose code is running; destroying at the end of "
-            "the frame instead",
-            object.Name());
+    if (scene->MustDefer(scene->IsRunning(object), "an object", object.Name())) {
         Destroy(object);
-        return;
-    }
-    if (scene->InGuardedWork()) {
-        Destroy(object);  // code of any object may be below us; wait for the frame's end
         return;
     }
     // Deactivate the subtree (OnDeactivated, routines stop), then the OnDestroyed hooks.

@@ -110,6 +110,9 @@ private:
     static void ReportException(const Component& component, const char* what);
     static void ReportFailure(const char* kind, const std::string& name, const char* what);
     bool InGuardedWork() const;
+    // Whether a DestroyNow must wait for the end of the frame: the target's own code runs
+    // (said in a warning), or guarded work is on the stack.
+    bool MustDefer(bool ownCodeRuns, const char* what, const std::string& name) const;
     static void DestroyObjectNow(SceneObject& object);
     // A deactivated component's last rites: its routines and timed calls end, OnDestroyed
     // runs once (if it was awoken), and it counts as destroyed.
