@@ -11,13 +11,8 @@
 
 namespace sdl {
 
-std::unique_ptr<OffscreenScreen> OffscreenScreen::Create(int width, int height) {
-    std::unique_ptr<OffscreenScreen> screen(new OffscreenScreen());
-    screen->MakeSurface(width, height);
-    if (!screen->renderer_) {
-        return nullptr;
-    }
-    return screen;
+std::unique_ptr<OffscreenScreen> OffscreenScreen::Create(int /*width*/, int /*height*/) {
+    return std::unique_ptr<OffscreenScreen>(new OffscreenScreen());
 }
 
 void OffscreenScreen::MakeSurface(int width, int height) {

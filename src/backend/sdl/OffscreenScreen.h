@@ -15,7 +15,8 @@ class Painter;
 
 class OffscreenScreen : public engine::ScreenCapture {
 public:
-    // nullptr (logged) when SDL cannot make the surface.
+    // The surface is made at the first paint, at the screen size of that moment: a headless
+    // run that takes no shot never pays for one. A surface SDL cannot make is logged there.
     static std::unique_ptr<OffscreenScreen> Create(int width, int height);
     ~OffscreenScreen() override;
 
