@@ -9,6 +9,8 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kCellEnd = ",\r\n";
 constexpr std::string_view kQuotedStop = "\"\r\n";
 
+thread_local std::size_t rowsRead = 0;
+
 }  // namespace
 
 CsvReader::CsvReader(std::string_view text) : text_(text) {
@@ -35,6 +37,7 @@ bool CsvReader::ReadRow(std::vector<std::string>& cells) {
         ++count;
     }
     cells.resize(count);
+    ++rowsRead;
     return true;
 }
 
@@ -98,6 +101,10 @@ void CsvReader::SkipLineEnd() {
         ++pos_;
     }
     ++line_;
+}
+
+std::size_t CsvReader::RowsReadOnThisThread() {
+    return rowsRead;
 }
 
 std::vector<std::vector<std::string>> CsvReader::ReadAll(std::string_view text) {

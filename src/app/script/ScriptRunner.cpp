@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <sstream>
 
 #include "app/script/ScreenReport.h"
 #include "engine/Log.h"
+#include "engine/core/BackgroundJob.h"
 #include "engine/core/FrameDriver.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
@@ -230,6 +232,53 @@ ScriptRunner::ScriptRunner(engine::FrameDriver& backend, std::filesystem::path o
       output_(std::move(outputFolder)),
       busy_([] { return engine::WebRequest::InFlight() > 0; }) {}
 
+namespace {
+
+// How long one wait blocks before the settle looks at its deadline and at the other kind of
+// outside work again.
+constexpr int kWaitSliceMs = 20;
+
+// Blocks while outside work runs (transfers on the network, tables read on a worker) and
+// nothing of it has come to an end; true when the main thread has something to do, so that a
+// frame is worth running. Transfers are moved on here, without a frame.
+bool WaitForWork() {
+    const bool reading = engine::BackgroundJob::Running() > 0;
+    const std::size_t transfers = engine::WebRequest::InFlight();
+    if (!reading && transfers == 0) {
+        return true;  // what keeps the run busy waits on the main thread
+    }
+    const int slice = reading && transfers > 0 ? kWaitSliceMs / 4 : kWaitSliceMs;
+    if (reading && engine::BackgroundJob::WaitForAny(slice)) {
+        return true;
+    }
+    if (transfers > 0) {
+        engine::WebRequest::WaitForActivity(slice);
+        engine::WebRequest::Pump();
+        return engine::WebRequest::InFlight() < transfers;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool ScriptRunner::Settle(std::optional<double> realSeconds) {
+    const double limit = realSeconds.value_or(engine::WebRequest::Limits().totalSeconds + 10);
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                              std::chrono::duration<double>(limit));
+    // One frame at least: what starts at a component's first frame starts then.
+    backend_.Step();
+    while (busy_ && busy_() && !backend_.Loop().QuitRequested()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        if (WaitForWork()) {
+            backend_.Step();
+        }
+    }
+    return true;
+}
+
 bool ScriptRunner::Fail(int number, const std::string& why) {
     error_ = "line " + std::to_string(number) + ": " + why;
     return false;
@@ -330,7 +379,7 @@ bool ScriptRunner::RunLine(const std::string& raw, int number) {
             (need(1) && (!ParseNumber(args[0], seconds) || seconds < 0 || seconds > 3600))) {
             return Fail(number, "settle takes at most a number of seconds from 0 to 3600");
         }
-        if (!backend_.StepWhile(busy_, need(1) ? std::optional(seconds) : std::nullopt)) {
+        if (!Settle(need(1) ? std::optional(seconds) : std::nullopt)) {
             return Fail(number, "the downloads were not through in time");
         }
         return true;

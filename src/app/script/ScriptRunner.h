@@ -2,10 +2,13 @@
 //
 //     # comments and blank lines are skipped
 //     wait 2.5                          run frames for 2.5 s of virtual time
-//     settle                            run frames until the downloads are through (virtual
-//                                       time goes on a frame at a time meanwhile); fails
-//                                       when they are not through 10 s of real time past
-//                                       the request time limit, or after "settle SECONDS"
+//     settle                            run frames until the downloads are through; while
+//                                       a reply or a table being read is awaited it waits
+//                                       in real time and runs no frame, so the virtual time
+//                                       it takes does not depend on the server's speed;
+//                                       fails when they are not through 10 s of real time
+//                                       past the request time limit, or after "settle
+//                                       SECONDS"
 //     tap Main/Menu/ButtonImagination   press and release on that object's widget; an entry
 //                                       of a list that is out of sight is first dragged into
 //                                       view, and a tap that something else on top would
@@ -30,6 +33,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +63,9 @@ public:
 private:
     bool RunLine(const std::string& line, int number);
     bool Fail(int number, const std::string& why);
+    // One frame, then more while busy_ says so, each only once something came to an end or
+    // work waits on the main thread; false when still busy after `realSeconds`.
+    bool Settle(std::optional<double> realSeconds);
     // Drags a finger `pixels` up (negative: down) over `view`; false when the finger lands on
     // nothing that drags this view.
     bool DragView(toolkit::ScrollView& view, float pixels);
