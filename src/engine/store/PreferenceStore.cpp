@@ -328,8 +328,8 @@ std::optional<Failure> ApplyConnectionSettings(Store& s) {
 }
 
 // Before the file rests, its log is folded in and it goes back to a rollback journal, so that
-// it reads as it always did: from a folder that cannot take the log's side files, and while
-// another process holds it (a log would let that one's lock be read through).
+// it reads as it always did: also from a folder that cannot take the log's side files, and
+// with another process's exclusive lock keeping the next start out rather than read past.
 void LeaveWal(Store& s) {
     if (s.db == nullptr || !s.wal) {
         return;
