@@ -13,6 +13,7 @@
 #include "adserver/AdServer.h"
 #include "adserver/AdStore.h"
 #include "adserver/CampaignFolder.h"
+#include "adserver/Listening.h"
 #include "adserver/ReportText.h"
 
 namespace {
@@ -148,8 +149,7 @@ int main(int argc, char** argv) {
     httplib::Server server;
     server.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     ads.Install(server);
-    const int bound =
-        port == 0 ? server.bind_to_any_port(bind) : (server.bind_to_port(bind, port) ? port : -1);
+    const int bound = adserver::BindWithBacklog(server, bind, port);
     if (bound <= 0) {
         Log("cannot listen on " + bind + ":" + std::to_string(port));
         return 1;
