@@ -137,7 +137,9 @@ void DrawCache::Collect(engine::SceneObject& object, int parent, int group) {
                       transform.LocalRotation(),
                       transform.LocalScale(),
                       parent,
+                      transform.LocalMatrix(),
                       {},
+                      true,
                       true,
                       {},
                       false,
@@ -148,8 +150,7 @@ void DrawCache::Collect(engine::SceneObject& object, int parent, int group) {
     const engine::Color inherited = parent >= 0 ? nodes_[parent].inherited : engine::Color::White();
     {
         Node& node = nodes_[index];
-        node.toWorld =
-            (parent >= 0 ? nodes_[parent].toWorld : rootParentToWorld_) * transform.LocalMatrix();
+        node.toWorld = (parent >= 0 ? nodes_[parent].toWorld : rootParentToWorld_) * node.local;
         node.inherited = inherited;
     }
     if (Panel* own = object.GetComponent<Panel>(); own && own->IsActiveAndEnabled()) {
@@ -195,12 +196,14 @@ bool DrawCache::CompareFrom(engine::SceneObject& object, bool parentMoved, std::
     }
     const engine::Transform& transform = object.GetTransform();
     node.moved = parentMoved;
+    node.turned = false;
     if (!(transform.LocalPosition() == node.position) ||
         !(transform.LocalRotation() == node.rotation) || !(transform.LocalScale() == node.scale)) {
         node.position = transform.LocalPosition();
         node.rotation = transform.LocalRotation();
         node.scale = transform.LocalScale();
         node.moved = true;
+        node.turned = true;
     }
     const bool moved = node.moved;
     for (std::size_t i = 0; i < object.ChildCount(); ++i) {
@@ -217,9 +220,11 @@ void DrawCache::UpdateNodes(bool colours) {
             continue;
         }
         const Node* parent = node.parent >= 0 ? &nodes_[node.parent] : nullptr;
+        if (node.turned) {
+            node.local = engine::Matrix4::TRS(node.position, node.rotation, node.scale);
+        }
         if (node.moved) {
-            node.toWorld = (parent ? parent->toWorld : rootParentToWorld_) *
-                           engine::Matrix4::TRS(node.position, node.rotation, node.scale);
+            node.toWorld = (parent ? parent->toWorld : rootParentToWorld_) * node.local;
         }
         if (colours) {
             const engine::Color inherited = parent ? parent->inherited : engine::Color::White();

@@ -70,8 +70,10 @@ private:
         engine::Quaternion rotation;
         engine::Vector3 scale;
         int parent;
+        engine::Matrix4 local;
         engine::Matrix4 toWorld;
-        bool moved;                    // this frame
+        bool moved;                    // this frame, by its own transform or a parent's
+        bool turned;                   // this frame, by its own
         engine::Ref<Widget> colourer;  // the first widget, which colours what is below
         bool hasColourer;
         engine::Color inherited;  // the colour handed to the children
