@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -516,25 +517,23 @@ bool Mixer::MixVoice(Voice& voice, Cursor& cursor, float* out, int frames, float
         // in one run; the edges (an end, a loop, a buffer running dry) frame by frame below.
         std::int64_t room = length - cursor.position - 2;
         if (buffer) {
-            room = std::min<std::int64_t>(room, available - at - 2);
+            // ... and, in the ring, up to where it turns back to its start.
+            room =
+                std::min<std::int64_t>(room, std::min(available, at + buffer->InARow(at)) - at - 2);
         }
         if (i < frames && room >= 0) {
             const std::int64_t fit = ((room + 1) * rate_ - cursor.phase + step - 1) / step;
             const int run = static_cast<int>(std::min<std::int64_t>(fit, frames - i));
             std::int64_t moved = 0;
-            if (buffer) {
-                const int from = at;
+            const float* from = buffer ? buffer->Frame(at) : voice.samples + cursor.position * ch;
+            if (ch == 1) {
                 moved = MixRunOf(
-                    ch > 1,
-                    [buffer, from](std::int64_t d) {
-                        return buffer->Frame(from + static_cast<int>(d));
-                    },
-                    cursor.phase, step, rate_, toWeight, gain, out + 2 * i, run);
+                    false, [from](std::int64_t d) { return from + d; }, cursor.phase, step, rate_,
+                    toWeight, gain, out + 2 * i, run);
             } else {
-                const float* from = voice.samples + cursor.position * ch;
                 moved = MixRunOf(
-                    ch > 1, [from, ch](std::int64_t d) { return from + d * ch; }, cursor.phase,
-                    step, rate_, toWeight, gain, out + 2 * i, run);
+                    true, [from, ch](std::int64_t d) { return from + d * ch; }, cursor.phase, step,
+                    rate_, toWeight, gain, out + 2 * i, run);
             }
             at += static_cast<int>(moved);
             cursor.position += moved;
@@ -623,7 +622,7 @@ void Mixer::Rewind(Voice& voice, Cursor& cursor) {
 
 void Mixer::Render(float* out, int frames) {
     TakeCommands();
-    std::fill(out, out + static_cast<std::ptrdiff_t>(frames) * 2, 0.f);
+    std::memset(out, 0, sizeof(float) * 2 * static_cast<std::size_t>(std::max(frames, 0)));
     for (RenderChannel* channel = first_; channel; channel = channel->next) {
         if (channel->paused) {
             continue;
