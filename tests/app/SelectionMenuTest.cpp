@@ -17,6 +17,7 @@
 #include "engine/core/ObjectTemplate.h"
 #include "engine/core/Resources.h"
 #include "engine/store/PreferenceStore.h"
+#include "support/TempFolder.h"
 #include "toolkit/LocalizationTable.h"
 #include "toolkit/Localize.h"
 
@@ -104,11 +105,23 @@ private:
 };
 
 TEST_F(SelectionMenuTest, ShowingAListOpensEachTrackOnce) {
+    // Tests running beside this one open the baked tracks too: the list reads its own copies.
+    namespace fs = std::filesystem;
+    testing_support::TempFolder own("merrylarks-own-tracks");
+    for (const auto& top : fs::directory_iterator(MERRYLARKS_BUILD_RESOURCES)) {
+        const fs::path name = top.path().filename();
+        if (name == "English") {
+            fs::copy(top.path(), own.Path() / name);
+        } else {
+            fs::create_symlink(top.path(), own.Path() / name);
+        }
+    }
+    engine::Resources::ClearFolders();
+    engine::Resources::AddFolder(own.Path());
+    engine::Resources::AddFolder(MERRYLARKS_SOURCE_RESOURCES);
     Build();
     ToMainMenu();
-    const auto track = engine::Resources::FindFile("English/WhereHeLives", {".ogg"});
-    ASSERT_TRUE(track);
-    FolderOpens opens(track->parent_path());
+    FolderOpens opens(own.Path() / "English");
     ASSERT_TRUE(opens.Watching());
     for (int showing = 0; showing < 2; ++showing) {
         Click(education);
