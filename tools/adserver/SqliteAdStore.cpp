@@ -7,6 +7,7 @@ namespace {
 
 // How long a write waits for another process's write before it gives up.
 constexpr int kBusyMilliseconds = 10000;
+constexpr int kSetUpRetryMilliseconds = 20;
 
 constexpr const char* kSchema = R"(
 CREATE TABLE IF NOT EXISTS ad_events (
@@ -50,20 +51,28 @@ std::unique_ptr<SqliteAdStore> SqliteAdStore::Open(const std::string& path, std:
         return nullptr;
     }
     sqlite3_busy_timeout(db, kBusyMilliseconds);
-    char* message = nullptr;
     // NORMAL in WAL mode loses no committed row to a crash of the process, only to one of the
-    // machine, and spares a disk flush per impression.
-    const int setup = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;",
-                                   nullptr, nullptr, &message);
-    if (setup == SQLITE_OK) {
+    // machine, and spares a disk flush per impression. Two servers starting on one new file
+    // race for the switch to WAL and the schema, and SQLite answers the loser "locked" without
+    // waiting on its busy timeout; so the set-up is tried again until that timeout is spent.
+    std::string failure;
+    for (int waited = 0;; waited += kSetUpRetryMilliseconds) {
+        char* message = nullptr;
+        int result = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;",
+                                  nullptr, nullptr, &message);
+        if (result == SQLITE_OK) {
+            result = sqlite3_exec(db, kSchema, nullptr, nullptr, &message);
+        }
+        failure = message ? message : Message(db);
         sqlite3_free(message);
-        message = nullptr;
-        sqlite3_exec(db, kSchema, nullptr, nullptr, &message);
-    }
-    if (message) {
-        error = "cannot set up " + path + ": " + message;
-        sqlite3_free(message);
-        return nullptr;
+        if (result == SQLITE_OK) {
+            break;
+        }
+        if ((result != SQLITE_BUSY && result != SQLITE_LOCKED) || waited >= kBusyMilliseconds) {
+            error = "cannot set up " + path + ": " + failure;
+            return nullptr;
+        }
+        sqlite3_sleep(kSetUpRetryMilliseconds);
     }
     sqlite3_stmt* insert = nullptr;
     const int prepared = sqlite3_prepare_v2(db, kInsert, -1, &insert, nullptr);
