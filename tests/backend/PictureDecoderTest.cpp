@@ -64,6 +64,12 @@ TEST(PictureDecoderTest, WhatIsNoWholePictureAnswersNone) {
     }
     const std::string html = "<!DOCTYPE html><html><body>Not found</body></html>";
     const std::string gif = "GIF89a\x01\x00\x01\x00\x00\x00\x00;";
+    // A JPEG's frame header (258 x 258 pixels, no NUL byte) with an SVG picture after it, which
+    // SDL_image's own guess of the format decodes.
+    const std::string svg =
+        std::string("\xFF\xD8\xFF\xC0\x01\x01\x08\x01\x02\x01\x02\x01\x01\x11\x01") +
+        "<svg width=\"8\" height=\"8\" viewBox=\"0 0 8 8\">"
+        "<rect x=\"0\" y=\"0\" width=\"8\" height=\"8\" fill=\"#ff0000\"/></svg>";
     struct Case {
         const char* what;
         Bytes bytes;
@@ -76,6 +82,7 @@ TEST(PictureDecoderTest, WhatIsNoWholePictureAnswersNone) {
         {"a PNG that claims a huge size", huge},
         {"a JPEG's first bytes", Bytes(jpeg.begin(), jpeg.begin() + 4)},
         {"a JPEG cut in half", Bytes(jpeg.begin(), jpeg.begin() + jpeg.size() / 2)},
+        {"an SVG behind a JPEG header", Bytes(svg.begin(), svg.end())},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(sdl::DecodePicture(c.bytes), nullptr) << c.what;

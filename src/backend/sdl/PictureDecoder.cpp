@@ -71,7 +71,8 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> JpegSize(
 
 std::shared_ptr<engine::Image> DecodePicture(std::span<const std::uint8_t> bytes) {
     auto size = PngSize(bytes);
-    if (!size) {
+    const bool png = size.has_value();
+    if (!png) {
         size = JpegSize(bytes);
     }
     if (!size || size->first == 0 || size->second == 0 || size->first > kMaxPictureSide ||
@@ -85,7 +86,10 @@ std::shared_ptr<engine::Image> DecodePicture(std::span<const std::uint8_t> bytes
     if (!stream) {
         return nullptr;
     }
-    const SurfaceHandle decoded(IMG_Load_RW(stream, 1));
+    // The format's own decoder: SDL_image's guess would read the bytes after a JPEG header
+    // as any format it knows (an SVG picture, say).
+    const SurfaceHandle decoded(png ? IMG_LoadPNG_RW(stream) : IMG_LoadJPG_RW(stream));
+    SDL_RWclose(stream);
     if (!decoded) {
         return nullptr;
     }
