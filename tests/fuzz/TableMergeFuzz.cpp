@@ -17,6 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string_view> pieces = fuzz::Pieces(fuzz::Text(data, size));
     const std::filesystem::path& folder = fuzz::EmptyFolder();
     fuzz::WriteFile(folder / "Localization.csv", pieces[0]);
+    // The resource folders keep through the static reset: this input's folder is the only one.
+    engine::Resources::ClearFolders();
     engine::Resources::AddFolder(folder);
 
     using Downloader = LocalizationsDownloader;
@@ -33,5 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Table::SelectLanguage(language);
         Table::Get("menuWelcome.labelText", false);
     }
+    engine::Resources::ClearFolders();
     return 0;
 }
