@@ -8,6 +8,7 @@
 
 #include "FuzzSupport.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/OggProbe.h"
 #include "engine/audio/VorbisStream.h"
 
 namespace {
@@ -35,7 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fuzz::CleanRun clean;
     const std::filesystem::path file = fuzz::EmptyFolder() / "clip.ogg";
     fuzz::WriteFile(file, fuzz::Text(data, size));
-    engine::VorbisStream::EndsCleanly(file);
+    // The list's light probe reads the same bytes; what it claims to know must be sane.
+    const engine::OggProbe probe = engine::OggProbe::Read(file);
+    if (probe.result == engine::OggProbe::Result::Known &&
+        (probe.channels <= 0 || probe.rate <= 0 || probe.frames < 0)) {
+        fuzz::Fail("the probe knew a length with no channels, no rate or below zero");
+    }
 
     const std::shared_ptr<engine::AudioClip> clip = engine::AudioClip::FromFile(file);
     if (!clip) {

@@ -21,6 +21,8 @@ public:
 
     engine::Scene& GetScene() override { return backend_.GetScene(); }
     engine::FrameLoop& Loop() override { return backend_.Loop(); }
+    double FrameSeconds() const override { return backend_.FrameSeconds(); }
+    void SetFrameSeconds(double seconds) override { backend_.SetFrameSeconds(seconds); }
     void Step(int frames) override { backend_.Step(std::clamp(frames, 0, kMostFrames)); }
     void Advance(double seconds) override {
         backend_.Advance(std::min(seconds, kMostFrames * backend_.FrameSeconds()));
