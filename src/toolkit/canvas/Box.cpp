@@ -40,8 +40,13 @@ Rect Box::Place(const Rect& parentRect) const {
     const float ax1 = parent.x + anchorMax.x * parent.width;
     const float ay0 = parent.y + anchorMin.y * parent.height;
     const float ay1 = parent.y + anchorMax.y * parent.height;
-    const float width = std::max(0.0f, ax1 - ax0 + size.x);
-    const float height = std::max(0.0f, ay1 - ay0 + size.y);
+    float width = std::max(0.0f, ax1 - ax0 + size.x);
+    float height = std::max(0.0f, ay1 - ay0 + size.y);
+    if (shrinksToFit && width > 0 && height > 0) {
+        const float factor = std::min({1.0f, parent.width / width, parent.height / height});
+        width *= factor;
+        height *= factor;
+    }
     const float px = ax0 + (ax1 - ax0) * pivot.x + position.x;
     const float py = ay0 + (ay1 - ay0) * pivot.y + position.y;
     return {px - pivot.x * width, py - pivot.y * height, width, height};

@@ -5,7 +5,8 @@
 // both anchors at one point the box has `size`; with anchors apart it stretches with the parent
 // and `size` is added to the stretch (so -20 leaves 10 units free on each side). `position`
 // moves the pivot away from where the anchors put it. A box that follows the safe area takes
-// the screen's safe area as its parent's rectangle, so nothing in it sits under a notch.
+// the screen's safe area as its parent's rectangle, so nothing in it sits under a notch; one that
+// shrinks to fit never grows past its parent's rectangle.
 #pragma once
 
 #include "engine/Math.h"
@@ -30,6 +31,8 @@ public:
     engine::Vector2 position;
     engine::Vector2 size{100, 100};
     bool followsSafeArea = false;
+    // A box larger than its parent shrinks, keeping its shape, until it fits in it.
+    bool shrinksToFit = false;
 
     // Both anchors at `anchor`, the pivot there too: the box keeps its size at that point.
     void PinTo(engine::Vector2 anchor, engine::Vector2 boxSize, engine::Vector2 offset = {});

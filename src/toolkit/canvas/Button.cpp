@@ -16,6 +16,19 @@ void Button::Awake() {
     }
 }
 
+void Button::OnPress(bool pressed) {
+    if (pressed == shaded_ || (pressed && !interactable)) {
+        return;
+    }
+    shaded_ = pressed;
+    const float factor = pressed ? pressedShade : 1 / pressedShade;
+    for (Graphic* graphic : Owner().GetComponents<Graphic>()) {
+        graphic->color.r *= factor;
+        graphic->color.g *= factor;
+        graphic->color.b *= factor;
+    }
+}
+
 void Button::OnClick() {
     if (interactable) {
         onClick.Raise();

@@ -42,6 +42,10 @@ engine::Vector2 ScreenSize() {
 
 float Canvas::ScaleFactor() const {
     const engine::Vector2 screen = ScreenSize();
+    if (scaleMode == ScaleMode::Fit) {
+        return std::min(screen.x / std::max(1.0f, referenceSize.x),
+                        screen.y / std::max(1.0f, referenceSize.y));
+    }
     const float byWidth = std::log2(screen.x / std::max(1.0f, referenceSize.x));
     const float byHeight = std::log2(screen.y / std::max(1.0f, referenceSize.y));
     const float m = std::clamp(match, 0.0f, 1.0f);

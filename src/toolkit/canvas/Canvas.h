@@ -4,6 +4,7 @@
 // A canvas lays out the boxes of its object's tree in reference units: the screen is scaled so
 // that the reference resolution fits it, leaning towards matching the width (match 0) or the
 // height (match 1), so a layout made for 720x1280 keeps its proportions on other screens.
+// In fit mode the whole reference resolution fits the screen instead.
 // Canvases draw in their sort order (ties in the order they were made), each in tree order:
 // an object draws over its parent and later siblings over earlier ones. A tap goes to the top
 // graphic that takes taps under the pointer, on the top canvas; only where no canvas takes it
@@ -27,9 +28,14 @@ namespace toolkit::canvas {
 
 class Graphic;
 
+// How the reference resolution meets the screen: by the match between width and height, or
+// fitted whole inside it (the reference never leaves the screen, on tall or wide screens).
+enum class ScaleMode { Match, Fit };
+
 class Canvas : public engine::Component {
 public:
     engine::Vector2 referenceSize{720, 1280};
+    ScaleMode scaleMode = ScaleMode::Match;
     float match = 0.5f;  // 0: match the width, 1: the height, between: some of each
     int sortOrder = 0;
 

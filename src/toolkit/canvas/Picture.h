@@ -1,5 +1,6 @@
 // Picture: a graphic that shows a whole picture of its own, such as one downloaded at run
-// time, stretched over its box. Without a picture it draws nothing.
+// time, stretched over its box or, keeping its shape, as large as fits in the middle of it.
+// Without a picture it draws nothing.
 #pragma once
 
 #include <memory>
@@ -10,6 +11,8 @@ namespace toolkit::canvas {
 
 class Picture : public Graphic {
 public:
+    bool keepShape = false;
+
     const std::shared_ptr<const engine::Image>& GetPicture() const { return picture_; }
     void SetPicture(std::shared_ptr<const engine::Image> picture) { picture_ = std::move(picture); }
 

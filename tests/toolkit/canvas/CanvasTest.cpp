@@ -98,21 +98,50 @@ TEST(CanvasBoxTest, AnchorsPlaceTheBoxInItsParent) {
 
 TEST(CanvasScaleTest, TheReferenceResolutionFitsEveryScreenShape) {
     CanvasScene scene;
+    using toolkit::canvas::ScaleMode;
     struct Case {
         int width, height;
+        ScaleMode mode;
+        engine::Vector2 reference;
         float match, scale;
-    } cases[] = {{720, 1280, 0.5f, 1},
-                 {1440, 2560, 0.5f, 2},
-                 {1280, 720, 0.5f, 1},
-                 {1280, 720, 0.0f, 1280.0f / 720},
-                 {1280, 720, 1.0f, 720.0f / 1280}};
+    } cases[] = {
+        {720, 1280, ScaleMode::Match, {720, 1280}, 0.5f, 1},
+        {1440, 2560, ScaleMode::Match, {720, 1280}, 0.5f, 2},
+        {1280, 720, ScaleMode::Match, {720, 1280}, 0.5f, 1},
+        {1280, 720, ScaleMode::Match, {720, 1280}, 0.0f, 1280.0f / 720},
+        {1280, 720, ScaleMode::Match, {720, 1280}, 1.0f, 720.0f / 1280},
+        {720, 1280, ScaleMode::Fit, {720, 960}, 0, 1},
+        {1280, 720, ScaleMode::Fit, {720, 960}, 0, 0.75f},
+    };
     for (const Case& c : cases) {
         scene.world.Facts().screenWidth = c.width;
         scene.world.Facts().screenHeight = c.height;
+        scene.canvas.scaleMode = c.mode;
+        scene.canvas.referenceSize = c.reference;
         scene.canvas.match = c.match;
         EXPECT_NEAR(scene.canvas.ScaleFactor(), c.scale, 1e-4) << c.width << "x" << c.height;
         EXPECT_NEAR(scene.canvas.FullRect().width * c.scale, c.width, 1e-2);
     }
+}
+
+// A picture that keeps its shape sits whole in the middle of its box; a box that shrinks to
+// fit keeps inside its parent with its shape.
+TEST(CanvasScaleTest, PicturesAndBoxesKeepTheirShape) {
+    CanvasScene scene;
+    engine::SceneObject& frame = scene.AddBox(scene.canvasObject, "frame", {0, 0, 400, 300});
+    engine::SceneObject& object = frame.CreateChild("picture");
+    Box& box = object.AddComponent<Box>();
+    box.PinTo({0.5f, 0.5f}, {600, 1000});
+    box.shrinksToFit = true;
+    EXPECT_EQ(box.CanvasRect(), (Rect{110, 0, 180, 300}));
+
+    auto& picture = object.AddComponent<toolkit::canvas::Picture>();
+    picture.SetPicture(engine::Image::Create(200, 100));
+    picture.keepShape = true;
+    std::vector<toolkit::canvas::Quad> quads;
+    picture.Fill(box.CanvasRect(), quads);
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_EQ(quads[0].rect, (Rect{110, 105, 180, 90}));
 }
 
 TEST(CanvasScaleTest, ABoxThatFollowsTheSafeAreaKeepsOutOfTheNotch) {
@@ -200,13 +229,21 @@ TEST(CanvasTapTest, ACanvasButtonTakesTheTapOverAWidget) {
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(behind.clicks, 0);
 
+    // Pressed, it shows darker; let go, its own colour again.
+    auto& image = *buttonObject.GetComponent<toolkit::canvas::Image>();
+    scene.camera.PointerDown(testing_support::UiScene::Screen(100 - 360, 100 - 640));
+    EXPECT_LT(image.color.r, 1.0f);
+    scene.camera.PointerUp(testing_support::UiScene::Screen(100 - 360, 100 - 640));
+    EXPECT_NEAR(image.color.r, 1.0f, 1e-5);
+    EXPECT_EQ(clicks, 2);
+
     scene.TapCanvas(100, 600);
-    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(clicks, 2);
     EXPECT_EQ(behind.clicks, 1);
 
     button.interactable = false;  // still covers what is behind it
     scene.TapCanvas(100, 100);
-    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(clicks, 2);
     EXPECT_EQ(behind.clicks, 1);
 
     buttonObject.SetActive(false);
