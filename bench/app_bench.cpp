@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/ResourceFolders.h"
+#include "app/SelectableSongItem.h"
 #include "app/UIMainScreen.h"
 #include "app/UISelectionMenu.h"
 #include "app/scene/StartScene.h"
@@ -9,8 +10,11 @@
 #include "backend/headless/HeadlessBackend.h"
 #include "catalogue/Config.h"
 #include "engine/ResetRegistry.h"
+#include "engine/audio/OggProbe.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/store/PreferenceStore.h"
+#include "toolkit/Grid.h"
 
 namespace {
 
@@ -36,6 +40,66 @@ void BM_EducationSelectionList(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EducationSelectionList)->Unit(benchmark::kMillisecond);
+
+// The Education games over and over, `count` of them: a long list of real tracks.
+DataRecodList ManyGames(std::int64_t count) {
+    const auto games = Config::ListByType(GameType::Education);
+    DataRecodList list;
+    for (std::int64_t i = 0; i < count; ++i) {
+        list.push_back((*games)[static_cast<std::size_t>(i) % games->size()]);
+    }
+    return list;
+}
+
+// Building a list of N entries, as showing it does (each entry's track opened for its length,
+// the entry cloned, titled and timed, the grid laid out), without the frame that draws it.
+// The fitted growth says whether the cost per entry holds as lists grow.
+void BM_SelectionListBuild(benchmark::State& state) {
+    App app;
+    UIMainScreen::instance->OnBtnClickPlayEducation();
+    app.backend.Step();
+    UISelectionMenu& menu = *UISelectionMenu::instance;
+    toolkit::Grid& grid = *menu._uiGrid;
+    const DataRecodList games = ManyGames(state.range(0));
+    for (auto _ : state) {
+        grid.Clear();
+        menu.Fill(GameType::Education, games, 0, grid);
+        grid.Reposition();
+    }
+    state.SetComplexityN(state.range(0));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_SelectionListBuild)
+    ->Arg(14)
+    ->Arg(140)
+    ->Arg(1400)
+    ->Complexity(benchmark::oAuto)
+    ->Unit(benchmark::kMillisecond);
+
+// Its floor: the probe alone over the same N tracks.
+void BM_SelectionListProbeOnly(benchmark::State& state) {
+    App app;
+    std::vector<std::filesystem::path> files;
+    for (const DataRecodPtr& game : ManyGames(state.range(0))) {
+        files.push_back(
+            *engine::Resources::FindFile(SelectableSongItem::ClipPath(*game), {".ogg"}));
+    }
+    for (auto _ : state) {
+        std::int64_t total = 0;
+        for (const auto& file : files) {
+            total += engine::OggProbe::Read(file).frames;
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetComplexityN(state.range(0));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_SelectionListProbeOnly)
+    ->Arg(14)
+    ->Arg(140)
+    ->Arg(1400)
+    ->Complexity(benchmark::oAuto)
+    ->Unit(benchmark::kMillisecond);
 
 // One frame of the play menu while a track plays: slider, time label, the spoken sentence lit
 // in the text, and the draw list of the whole screen.

@@ -17,6 +17,10 @@
 #include "engine/ResetRegistry.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/Mixer.h"
+#include "engine/audio/OggProbe.h"
+
+#define OV_EXCLUDE_STATIC_CALLBACKS
+#include <vorbis/vorbisfile.h>
 
 namespace {
 
@@ -90,6 +94,46 @@ void BM_ReadLengthsOf14Tracks(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadLengthsOf14Tracks)->Unit(benchmark::kMicrosecond);
 
+// Its floor: the probe alone over the same files (open, first pages, last pages, close).
+void BM_ProbeLengthsOf14Tracks(benchmark::State& state) {
+    const auto& tracks = Tracks();
+    if (tracks.empty()) {
+        state.SkipWithError("sox and oggenc are needed");
+        return;
+    }
+    for (auto _ : state) {
+        std::int64_t total = 0;
+        for (const fs::path& track : tracks) {
+            total += engine::OggProbe::Read(track).frames;
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(tracks.size()));
+}
+BENCHMARK(BM_ProbeLengthsOf14Tracks)->Unit(benchmark::kMicrosecond);
+
+// The peer of what a length costs through the decoder: libvorbisfile opening each file.
+void BM_VorbisfileLengthsOf14Tracks(benchmark::State& state) {
+    const auto& tracks = Tracks();
+    if (tracks.empty()) {
+        state.SkipWithError("sox and oggenc are needed");
+        return;
+    }
+    for (auto _ : state) {
+        double total = 0;
+        for (const fs::path& track : tracks) {
+            OggVorbis_File file;
+            if (ov_fopen(track.c_str(), &file) == 0) {
+                total += ov_time_total(&file, -1);
+                ov_clear(&file);
+            }
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(tracks.size()));
+}
+BENCHMARK(BM_VorbisfileLengthsOf14Tracks)->Unit(benchmark::kMicrosecond);
+
 // Decoding and mixing 60 s through the mixer at 48000 Hz, in device-sized blocks of 1024
 // frames, as the headless device does: each block waits for the mixer's decoder thread, so the
 // time is the whole work of both threads (CPU time counts the whole process). Arg 0: the first
@@ -123,6 +167,48 @@ void BM_DecodeAndMix60Seconds(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 60 * kRate);
 }
 BENCHMARK(BM_DecodeAndMix60Seconds)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The peer of the above: libvorbisfile alone decoding the same minute of the same file to
+// float, nothing mixed. Arg as above.
+void BM_VorbisfileDecode60Seconds(benchmark::State& state) {
+    const fs::path file =
+        state.range(0) == 0 ? (Tracks().empty() ? fs::path() : Tracks()[0]) : Minute();
+    if (file.empty()) {
+        state.SkipWithError("sox and oggenc are needed");
+        return;
+    }
+    state.SetLabel(state.range(0) == 0 ? "mono 22050 Hz" : "stereo 44100 Hz");
+    std::int64_t outputFrames = 0;
+    for (auto _ : state) {
+        OggVorbis_File vorbis;
+        if (ov_fopen(file.c_str(), &vorbis) != 0) {
+            state.SkipWithError("cannot open the file");
+            return;
+        }
+        const std::int64_t want = 60 * ov_info(&vorbis, -1)->rate;
+        float sum = 0;
+        for (std::int64_t done = 0; done < want;) {
+            float** pcm = nullptr;
+            int link = 0;
+            const long got = ov_read_float(&vorbis, &pcm, 1024, &link);
+            if (got <= 0) {
+                break;
+            }
+            sum += pcm[0][0];
+            done += got;
+        }
+        benchmark::DoNotOptimize(sum);
+        ov_clear(&vorbis);
+        outputFrames += 60 * 48000;
+    }
+    state.SetItemsProcessed(outputFrames);
+}
+BENCHMARK(BM_VorbisfileDecode60Seconds)
     ->Arg(0)
     ->Arg(1)
     ->UseRealTime()

@@ -1,12 +1,16 @@
 // Costs of the localization table: reading CSV, loading and merging the two tables, lookups.
 #include <benchmark/benchmark.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/ResourceFolders.h"
 #include "engine/Log.h"
 #include "engine/ResetRegistry.h"
+#include "engine/core/Resources.h"
+#include "localization/LocalizationsDownloader.h"
 #include "toolkit/CsvReader.h"
 #include "toolkit/LocalizationTable.h"
 
@@ -71,6 +75,44 @@ void BM_Read50MbCsv(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_Read50MbCsv)->Unit(benchmark::kMillisecond);
+
+// What a downloaded game tab costs its worker: the check that it is a whole table, its merge
+// over the app's built-in table, and reading both tables into a ready table. The argument is
+// the tab's number of keys; items are keys, so the cost per key shows whether it stays flat.
+void BM_ReadDownloadedTable(benchmark::State& state) {
+    engine::ResetRegistry::ResetAll();
+    UseAppResourceFolders();
+    const std::string download = MakeTable("menu", static_cast<int>(state.range(0)));
+    const std::optional<std::string> engineTable =
+        engine::Resources::LoadText("EngineLocalization");
+    for (auto _ : state) {
+        if (!LocalizationsDownloader::ValidLocalizationText(download)) {
+            state.SkipWithError("the table was refused");
+            break;
+        }
+        const std::optional<std::string> served =
+            LocalizationsDownloader::customResourceLoad("Localization");
+        toolkit::PreparedTables prepared = LocalizationTable::Prepare(
+            [&](const std::string& name) -> std::optional<std::string_view> {
+                if (name == LocalizationTable::kGameTable) {
+                    return served;
+                }
+                return engineTable;
+            },
+            nullptr, "Latvian");
+        benchmark::DoNotOptimize(prepared.Keys());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(download.size()));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    engine::ResetRegistry::ResetAll();
+}
+// 500 to 50,000 keys, and a tab of 30 MiB (265,000 keys of these rows).
+BENCHMARK(BM_ReadDownloadedTable)
+    ->Arg(500)
+    ->Arg(5'000)
+    ->Arg(50'000)
+    ->Arg(265'000)
+    ->Unit(benchmark::kMillisecond);
 
 // One lookup in a loaded table of 1000 keys.
 void BM_Lookup(benchmark::State& state) {

@@ -1,8 +1,10 @@
 // PreferenceStore: the cost of writing preferences and saving them to a real file.
 //
 // The file lives in a fresh folder under the system temp folder (set TMPDIR to measure another
-// disk). Every Save is one transaction with synchronous=FULL, so the figures include the syncs.
+// disk). Every Save is one transaction with synchronous=FULL, so the figures include the syncs;
+// the "flushes" counters say how many each save asked of the disk (see StoreFlushCounter.h).
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../tests/engine/StoreFlushCounter.h"
 #include "backend/headless/HeadlessBackend.h"
 #include "engine/Log.h"
 #include "engine/ResetRegistry.h"
@@ -27,10 +30,12 @@ public:
         path_ = fs::temp_directory_path() / ("merrylarks-prefs-bench-" + std::to_string(getpid()) +
                                              "-" + std::to_string(random()));
         fs::create_directories(path_);
+        store_testing::CountStoreFlushes();
         engine::ResetRegistry::ResetAll();
         engine::Log::SetEchoToStderr(false);
         PreferenceStore::Open(path_);
     }
+    const fs::path& Path() const { return path_; }
     ~BenchFolder() {
         engine::ResetRegistry::ResetAll();
         std::error_code ec;
@@ -40,6 +45,17 @@ public:
 private:
     fs::path path_;
 };
+
+// Flushes per iteration since `start`, as benchmark counters.
+void ReportFlushes(benchmark::State& state, const store_testing::StoreFlushes& start) {
+    const store_testing::StoreFlushes d = store_testing::StoreFlushesSoFar() - start;
+    const auto avg = benchmark::Counter::kAvgIterations;
+    state.counters["flushes"] = benchmark::Counter(d.Total(), avg);
+    state.counters["db"] = benchmark::Counter(d.database, avg);
+    state.counters["wal"] = benchmark::Counter(d.wal, avg);
+    state.counters["journal"] = benchmark::Counter(d.journal, avg);
+    state.counters["folder"] = benchmark::Counter(d.folder, avg);
+}
 
 std::vector<std::string> Keys(int count) {
     std::vector<std::string> keys;
@@ -109,10 +125,12 @@ void BM_SaveOfASingleChange(benchmark::State& state) {
     }
     PreferenceStore::Save();
     int round = 0;
+    const store_testing::StoreFlushes start = store_testing::StoreFlushesSoFar();
     for (auto _ : state) {
         PreferenceStore::SetInt("volume", ++round);
         PreferenceStore::Save();
     }
+    ReportFlushes(state, start);
 }
 BENCHMARK(BM_SaveOfASingleChange)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -122,10 +140,12 @@ void BM_FrameThatStoresAChange(benchmark::State& state) {
     BenchFolder folder;
     headless::HeadlessBackend backend;
     int round = 0;
+    const store_testing::StoreFlushes start = store_testing::StoreFlushesSoFar();
     for (auto _ : state) {
         PreferenceStore::SetFloat("MusicTime", static_cast<float>(++round) * 0.01f);
         backend.Step();
     }
+    ReportFlushes(state, start);
 }
 BENCHMARK(BM_FrameThatStoresAChange)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -140,6 +160,31 @@ void BM_FrameThatStoresNothing(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FrameThatStoresNothing)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// For scale: the least a durable SQLite write costs on this disk, one row updated in its own
+// transaction by a bare connection in WAL mode with synchronous=FULL: one flush a write.
+void BM_BareSqliteOneFlushWrite(benchmark::State& state) {
+    BenchFolder folder;
+    sqlite3* db = nullptr;
+    sqlite3_open((folder.Path() / "bare.db").c_str(), &db);
+    sqlite3_exec(db,
+                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
+                 "CREATE TABLE t(k TEXT PRIMARY KEY, v); INSERT INTO t VALUES('MusicTime', 0)",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* update = nullptr;
+    sqlite3_prepare_v2(db, "UPDATE t SET v = ?1 WHERE k = 'MusicTime'", -1, &update, nullptr);
+    int round = 0;
+    const store_testing::StoreFlushes start = store_testing::StoreFlushesSoFar();
+    for (auto _ : state) {
+        sqlite3_bind_double(update, 1, ++round * 0.01);
+        sqlite3_step(update);
+        sqlite3_reset(update);
+    }
+    ReportFlushes(state, start);
+    sqlite3_finalize(update);
+    sqlite3_close(db);
+}
+BENCHMARK(BM_BareSqliteOneFlushWrite)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // For scale: the 1,000 writes alone, in memory, with no Save.
 void BM_ThousandWritesInMemory(benchmark::State& state) {

@@ -1,6 +1,7 @@
 // Costs of the toolkit's text layout and draw list.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <string>
 
 #include "app/ResourceFolders.h"
@@ -51,8 +52,8 @@ void BM_LayOut2000RussianCharacters(benchmark::State& state) {
 }
 BENCHMARK(BM_LayOut2000RussianCharacters)->Unit(benchmark::kMicrosecond);
 
-// Building the draw list of a screen of 200 widgets: 150 sliced sprites and 50 short labels
-// in two panels.
+// A frame of a screen of 200 widgets (150 sliced sprites and 50 short labels in two panels)
+// where nothing changes.
 void BM_DrawListOf200Widgets(benchmark::State& state) {
     engine::ResetRegistry::ResetAll();
     UseAppResourceFolders();
@@ -83,6 +84,84 @@ void BM_DrawListOf200Widgets(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DrawListOf200Widgets)->Unit(benchmark::kMicrosecond);
+
+// A list of state.range(0) entries in a clipping view (a rounded row, a title and a track
+// length each; the selection menu shows 14), and one frame of it standing still or scrolling.
+struct ListScreen {
+    explicit ListScreen(int rows) {
+        engine::ResetRegistry::ResetAll();
+        UseAppResourceFolders();
+        backend = std::make_unique<headless::HeadlessBackend>();
+        auto& ui = backend->GetScene().CreateRoot("UI");
+        ui.AddComponent<toolkit::Root>();
+        auto atlas = toolkit::Atlas::Parse(
+            "image ui.png 256 256\nsprite frame 0 0 64 64 16 16 16 16\n", "ui", ".");
+        auto& view = ui.CreateChild("View");
+        panel = &view.AddComponent<toolkit::Panel>();
+        panel->SetClipping(toolkit::Clipping::SoftClip);
+        panel->SetBaseClipRegion({0, 0, 680, 1000});
+        content = &view.CreateChild("Content");
+        for (int i = 0; i < rows; ++i) {
+            auto& row = content->CreateChild("Row");
+            row.GetTransform().SetLocalPosition({0, 450 - 100.0f * i, 0});
+            auto& frame = row.AddComponent<toolkit::Sprite>();
+            frame.SetAtlas(atlas);
+            frame.SetSpriteName("frame");
+            frame.SetType(toolkit::SpriteType::Sliced);
+            frame.SetSize(660, 92);
+            auto& title = row.CreateChild("Title").AddComponent<toolkit::Label>();
+            title.SetSize(480, 40);
+            title.SetText("Spēle numur " + std::to_string(i));
+            auto& length = row.CreateChild("Length").AddComponent<toolkit::Label>();
+            length.SetSize(100, 40);
+            length.SetText("3:2" + std::to_string(i % 10));
+        }
+        toolkit::Root::RunFrame();
+    }
+    // Moves the content one way and the clip the other, as the scroll view does.
+    void Scroll(float by) {
+        offset += by;
+        content->GetTransform().SetLocalPosition({0, offset, 0});
+        panel->SetClipOffset({0, -offset});
+    }
+    std::unique_ptr<headless::HeadlessBackend> backend;
+    toolkit::Panel* panel = nullptr;
+    engine::SceneObject* content = nullptr;
+    float offset = 0;
+};
+
+void BM_StillListFrame(benchmark::State& state) {
+    ListScreen screen(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        toolkit::Root::RunFrame();
+        benchmark::DoNotOptimize(engine::FrameDrawList().TriangleCount());
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_StillListFrame)
+    ->Arg(14)
+    ->Arg(140)
+    ->Arg(1400)
+    ->Complexity()
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_ScrollingListFrame(benchmark::State& state) {
+    ListScreen screen(static_cast<int>(state.range(0)));
+    float step = 1;
+    for (auto _ : state) {
+        screen.Scroll(step);
+        step = -step;  // back and forth, so the same rows stay in sight
+        toolkit::Root::RunFrame();
+        benchmark::DoNotOptimize(engine::FrameDrawList().TriangleCount());
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ScrollingListFrame)
+    ->Arg(14)
+    ->Arg(140)
+    ->Arg(1400)
+    ->Complexity()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -7,11 +7,14 @@
 #include <memory>
 #include <string>
 
+#include "app/ResourceFolders.h"
+#include "app/scene/StartScene.h"
 #include "backend/headless/HeadlessBackend.h"
 #include "devserver/LocalServer.h"
 #include "devserver/SheetServer.h"
 #include "engine/Log.h"
 #include "engine/ResetRegistry.h"
+#include "engine/core/Scene.h"
 #include "engine/net/WebRequest.h"
 #include "localization/LocalizationsDownloader.h"
 
@@ -19,10 +22,16 @@ namespace {
 
 using devserver::SheetServer;
 
+// The app's own idle frame: the start scene as the app builds it, resting on the main menu
+// with nothing in flight.
 void BM_IdleFrame(benchmark::State& state) {
     engine::ResetRegistry::ResetAll();
+    engine::Log::SetEchoToStderr(false);
+    UseAppResourceFolders();
+    RegisterStartScene();
     headless::HeadlessBackend backend;
-    backend.Step();
+    backend.GetScene().LoadNow(kStartSceneName);
+    backend.Advance(2.5);
     for (auto _ : state) {
         backend.Step();
     }

@@ -42,12 +42,20 @@ std::string SelectableSongItem::ClipPath(const DataRecod& dataRecod) {
 }
 
 void SelectableSongItem::SetData(DataRecodPtr dataRecod) {
+    std::shared_ptr<const engine::AudioClip> track;
+    if (dataRecod) {
+        track = SoundManager::LoadAudioClipFromResources(ClipPath(*dataRecod));
+    }
+    SetData(std::move(dataRecod), track);
+}
+
+void SelectableSongItem::SetData(DataRecodPtr dataRecod,
+                                 const std::shared_ptr<const engine::AudioClip>& clip) {
     dataRecod_ = std::move(dataRecod);
     if (!dataRecod_) {
         return;
     }
     SetLabelKey(labelTitle.Get(), dataRecod_->TrackId());
-    const auto clip = SoundManager::LoadAudioClipFromResources(ClipPath(*dataRecod_));
     if (!clip) {
         engine::Log::Error("Audio clip not found! Skipping...", Name());
         return;

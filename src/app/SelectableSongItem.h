@@ -25,6 +25,9 @@ public:
     engine::Ref<toolkit::Sprite> iconBonus;
 
     void SetData(DataRecodPtr dataRecod);
+    // The same with the game's track already loaded (by LoadTrack), so that a list opens each
+    // track once; null for a game whose track is missing.
+    void SetData(DataRecodPtr dataRecod, const std::shared_ptr<const engine::AudioClip>& track);
     const DataRecodPtr& Data() const { return dataRecod_; }
 
     // Where a game's track is found in the current language: "Latvian/WhatIf".

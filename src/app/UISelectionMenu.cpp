@@ -144,7 +144,9 @@ void UISelectionMenu::Fill(GameType gameType, const DataRecodList& dataRecords, 
     const engine::Color tint = TintOf(gameType);
     for (int i = std::max(startIndex, 0); i < static_cast<int>(dataRecords.size()); ++i) {
         const DataRecodPtr& game = dataRecords[static_cast<std::size_t>(i)];
-        if (!game || !SelectableSongItem::LoadTrack(*game)) {
+        // Loaded once for the entry: whether it shows, and the length it shows.
+        const auto track = game ? SelectableSongItem::LoadTrack(*game) : nullptr;
+        if (!track) {
             continue;
         }
         engine::SceneObject* entry = engine::Clone(*_selectionMenuItem, &uiGrid.Owner());
@@ -161,7 +163,7 @@ void UISelectionMenu::Fill(GameType gameType, const DataRecodList& dataRecords, 
             });
         }
         if (auto* item = entry->GetComponentInChildren<SelectableSongItem>(true)) {
-            item->SetData(game);
+            item->SetData(game, track);
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/Log.h"
 #include "engine/ResetRegistry.h"
 #include "engine/Utf8.h"
+#include "engine/core/BackgroundJob.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/LoopWork.h"
 #include "engine/core/Resources.h"
@@ -38,6 +40,36 @@ constexpr const char* kDefaultDocumentId = "1mLarksTextSheet_r7QpX2vTz9WbN4sHc6J
 constexpr const char* kDefaultEngineTabId = "1405628397";
 constexpr const char* kDefaultGameTabId = "0";
 
+// Tables are a few hundred kilobytes; a file far past any table is not compared byte by byte.
+constexpr std::size_t kMaxComparedFileBytes = 64u << 20;
+
+using Notes = std::vector<engine::LogEntry>;
+
+// A reply read off the main thread: what the worker is handed, and what it makes. Only the
+// worker writes the results, and the main thread reads them once the worker is done.
+struct ParsedReply {
+    // Handed over. `body` views the request's body, which outlives the worker.
+    std::string_view body;
+    std::string tableName;
+    std::vector<std::string> languages;  // the app's languages, each a column the table needs
+    // This table as the app has it, and the other table as the load hook serves it now.
+    std::optional<std::string> builtIn;
+    std::shared_ptr<const std::string> otherTable;
+    std::optional<std::string> languageResource;
+    std::string language;
+    // The project's file, in the authoring environment only; empty elsewhere.
+    std::string projectFile;
+
+    // Made by the worker.
+    bool valid = false;
+    Notes notes;
+    std::string text;                           // the body, for the cache
+    std::shared_ptr<const std::string> raw;     // the same, to tell later whether the cache changed
+    std::shared_ptr<const std::string> served;  // this table as the load hook serves it
+    std::string fileText;                       // what the project's file becomes
+    std::optional<toolkit::PreparedTables> prepared;
+};
+
 // One download in flight.
 struct DownloadJob {
     explicit DownloadJob(const std::string& address) : csv(address) {}
@@ -46,10 +78,22 @@ struct DownloadJob {
     std::string projectFile;
     std::string targetLocFilePathAdditional;
     bool finished = false;
+    ParsedReply parsed;
+    // Last, so that it is joined before the request and the reply it reads go.
+    std::unique_ptr<engine::BackgroundJob> worker;
 };
 
 // The jobs queued and not yet run; they go with the queue when it is cleared.
 std::vector<std::weak_ptr<DownloadJob>> downloads;
+
+// Each accepted table as the load hook serves it (the download merged over the built-in
+// table), with the download it was made from, so that the next table's worker need not merge
+// it again.
+struct Served {
+    std::shared_ptr<const std::string> raw;
+    std::shared_ptr<const std::string> text;
+};
+std::map<std::string, Served> served;
 
 // Outside play mode nothing pumps the job queue by itself (the authoring tools would); the
 // downloader then steps it once a frame until its own jobs are through.
@@ -76,6 +120,7 @@ const engine::StaticReset kReset(engine::ResetLayer::Subsystem, "LocalizationsDo
     LocalizationsDownloader::skinLocalizationSourceFile.clear();
     LocalizationsDownloader::skinLoadingFolder.clear();
     downloads.clear();
+    served.clear();
     AuthoringStep().Remove();
 });
 
@@ -94,7 +139,7 @@ void EnsureAuthoringStep() {
 
 // The first `count` characters of UTF-8 text, read as the labels read it (toolkit/Utf8), and
 // whether the text had that many.
-std::string FirstCharacters(const std::string& text, std::size_t count, bool& complete) {
+std::string FirstCharacters(std::string_view text, std::size_t count, bool& complete) {
     std::size_t at = 0;
     std::size_t taken = 0;
     while (at < text.size() && taken < count) {
@@ -102,16 +147,16 @@ std::string FirstCharacters(const std::string& text, std::size_t count, bool& co
         ++taken;
     }
     complete = taken == count;
-    return text.substr(0, at);
+    return std::string(text.substr(0, at));
 }
 
-std::string TrimCell(const std::string& cell) {
+std::string TrimCell(std::string_view cell) {
     const auto first = cell.find_first_not_of(" \t");
     if (first == std::string::npos) {
         return {};
     }
     const auto last = cell.find_last_not_of(" \t");
-    return cell.substr(first, last - first + 1);
+    return std::string(cell.substr(first, last - first + 1));
 }
 
 void AppendCsvCell(std::string& out, const std::string& cell) {
@@ -129,13 +174,84 @@ void AppendCsvCell(std::string& out, const std::string& cell) {
     out += '"';
 }
 
+// Whether `text` may replace a table with the app's `languages`; the reason for a refusal goes
+// to `notes`. Any thread.
+bool ValidTable(std::string_view text, const std::vector<std::string>& languages, Notes& notes) {
+    const auto Refuse = [&notes](std::string line) {
+        notes.push_back({engine::LogLevel::Error, std::move(line), kContext});
+    };
+    const std::string firstWord = LocalizationsDownloader::kFirstWord;
+    if (text.empty()) {
+        Refuse("Empty translation document for update");
+        return false;
+    }
+    bool complete = false;
+    const std::string start = FirstCharacters(text, firstWord.size(), complete);
+    if (!complete) {
+        Refuse("First word in document is not " + firstWord);
+        return false;
+    }
+    if (start != firstWord) {
+        Refuse("First word mismatch for translation document! Must be always: " + firstWord +
+               " But having: " + start);
+        return false;
+    }
+    // The first word alone proves little: a table must also have the app's languages and
+    // something to show, or the texts on screen would turn into keys.
+    toolkit::CsvReader reader(text);
+    std::vector<std::string> row;
+    reader.ReadRow(row);
+    std::vector<std::string> header;
+    for (std::size_t j = 1; j < row.size(); ++j) {
+        header.push_back(TrimCell(row[j]));
+    }
+    for (const std::string& language : languages) {
+        if (std::find(header.begin(), header.end(), language) == header.end()) {
+            Refuse("Translation document has no " + language + " column");
+            return false;
+        }
+    }
+    // A whole table only: a quote left open swallows the rows after it, and a reply cut inside
+    // a row ends in a text cut off mid-sentence. An empty line carries nothing and is let be.
+    const std::size_t fields = row.size();
+    bool hasEntry = false;
+    while (reader.ReadRow(row)) {
+        if (row.size() == 1 && row.front().empty()) {
+            continue;
+        }
+        if (reader.UnclosedQuote()) {
+            break;
+        }
+        if (row.size() != fields) {
+            Refuse("Translation document is not whole: the row on line " +
+                   std::to_string(reader.RowLine()) + " has " + std::to_string(row.size()) +
+                   " fields, its header " + std::to_string(fields));
+            return false;
+        }
+        // Only a row with text is an entry; a table of keys with empty cells has nothing to show.
+        hasEntry = hasEntry ||
+                   (!row.front().empty() && std::any_of(row.begin() + 1, row.end(),
+                                                        [](const auto& c) { return !c.empty(); }));
+    }
+    if (reader.UnclosedQuote()) {
+        Refuse("Translation document is not whole: the quote opened on line " +
+               std::to_string(reader.RowLine()) + " is never closed");
+        return false;
+    }
+    if (!hasEntry) {
+        Refuse("Translation document has no entries");
+        return false;
+    }
+    return true;
+}
+
 // `over` laid over `base`, entry by entry: a non-empty cell of `over` replaces the cell of its
 // language, keys only `base` has keep their texts, and languages only `over` has are added.
-std::string MergeTableTexts(const std::string& base, const std::string& over) {
+std::string MergeTableTexts(std::string_view base, std::string_view over) {
     const auto baseRows = toolkit::CsvReader::ReadAll(base);
     const auto overRows = toolkit::CsvReader::ReadAll(over);
     if (baseRows.empty() || baseRows.front().size() < 2) {
-        return over;
+        return std::string(over);
     }
     std::vector<std::string> header = {baseRows.front().front()};
     std::vector<std::vector<std::string>> rows;
@@ -210,26 +326,126 @@ std::string MergeTableTexts(const std::string& base, const std::string& over) {
 
 // ---- Downloads -----------------------------------------------------------------------------
 
+void WriteNotes(const Notes& notes) {
+    for (const engine::LogEntry& line : notes) {
+        engine::Log::Write(line.level, line.text, line.context);
+    }
+}
+
+// The worker's part: check the reply, and make everything the main thread then only puts in
+// place: the cache's copy, the table as served, the project's file, the prepared tables.
+void ParseReply(ParsedReply& reply) {
+    reply.valid = ValidTable(reply.body, reply.languages, reply.notes);
+    if (!reply.valid) {
+        return;
+    }
+    reply.text = std::string(reply.body);
+    reply.raw = std::make_shared<const std::string>(reply.body);
+    reply.served = std::make_shared<const std::string>(
+        reply.builtIn ? MergeTableTexts(*reply.builtIn, reply.body) : reply.text);
+    if (!reply.projectFile.empty()) {
+        // The translator's pull keeps the project's own texts where the sheet has none, as
+        // the preview shows them.
+        const std::optional<std::string> project =
+            engine::Files::Read(reply.projectFile, kMaxComparedFileBytes);
+        reply.fileText = project ? MergeTableTexts(*project, reply.body) : reply.text;
+    }
+    const auto tables = [&reply](const std::string& name) -> std::optional<std::string_view> {
+        if (name == reply.tableName) {
+            return *reply.served;
+        }
+        if (reply.otherTable) {
+            return *reply.otherTable;
+        }
+        return std::nullopt;
+    };
+    const auto languageResource =
+        [&reply](const std::string& name) -> std::optional<std::string_view> {
+        if (name == reply.language && reply.languageResource) {
+            return *reply.languageResource;
+        }
+        return std::nullopt;
+    };
+    reply.prepared = toolkit::LocalizationTable::Prepare(tables, languageResource, reply.language);
+}
+
+// The other table as the load hook would serve it now.
+std::shared_ptr<const std::string> ServedNow(const std::string& tableName) {
+    const auto cached = LocalizationsDownloader::cachedBytes.find(tableName);
+    if (cached == LocalizationsDownloader::cachedBytes.end()) {
+        std::optional<std::string> builtIn = engine::Resources::LoadText(tableName);
+        return builtIn ? std::make_shared<const std::string>(std::move(*builtIn)) : nullptr;
+    }
+    const auto known = served.find(tableName);
+    if (known != served.end() && *known->second.raw == cached->second) {
+        return known->second.text;
+    }
+    // The cache was written from elsewhere; merged as the hook merges it.
+    std::optional<std::string> text = LocalizationsDownloader::customResourceLoad(tableName);
+    return text ? std::make_shared<const std::string>(std::move(*text)) : nullptr;
+}
+
+// Main thread, once the request is done: hands a good reply to a worker. The inputs are small
+// (the built-in tables) or already made (the other table as served).
+void StartParse(DownloadJob& job, engine::WebRequest& request) {
+    ParsedReply& reply = job.parsed;
+    reply.body = request.Text();
+    reply.tableName = job.cacheKey;
+    reply.languages = Config::allowedLanguages;
+    reply.builtIn = engine::Resources::LoadText(job.cacheKey);
+    reply.otherTable = ServedNow(job.cacheKey == LocalizationsDownloader::kGameCacheKey
+                                     ? LocalizationsDownloader::kEngineCacheKey
+                                     : LocalizationsDownloader::kGameCacheKey);
+    reply.language = toolkit::LocalizationTable::Language();
+    reply.languageResource = engine::Resources::LoadText(reply.language);
+    if (LocalizationsDownloader::InAuthoringEnvironment()) {
+        reply.projectFile = job.projectFile;
+    }
+    job.worker = std::make_unique<engine::BackgroundJob>([&reply] { ParseReply(reply); });
+}
+
+// The job's check, once a frame: the request is done and, for a reply, its worker too.
+bool DownloadReady(DownloadJob& job) {
+    if (!job.csv.IsDone()) {
+        return false;
+    }
+    engine::WebRequest* request = job.csv.Get();
+    if (!request || !request->Succeeded()) {
+        return true;
+    }
+    if (!job.worker) {
+        StartParse(job, *request);
+    }
+    return job.worker->Done();
+}
+
+// Main thread: puts a parsed table in place. Nothing here reads the table; the cost is a few
+// moves and the swap of the prepared texts.
 void FinishDownload(DownloadJob& job) {
     job.finished = true;
     engine::WebRequest* request = job.csv.Get();
-    std::string text;
-    if (request && request->Succeeded()) {
-        text = request->Text();
-    } else {
+    if (!request || !request->Succeeded()) {
         engine::Log::Warning(
             "Localization download failed: " + job.csv.GetError() + " (" + job.csv.url + ")",
             kContext);
-    }
-    if (!LocalizationsDownloader::ValidLocalizationText(text)) {
+        LocalizationsDownloader::ValidLocalizationText("");
         return;
     }
-    LocalizationsDownloader::SaveToCache(text, job.cacheKey);
-    LocalizationsDownloader::SaveToFile(text, job.projectFile);
-    if (!job.targetLocFilePathAdditional.empty()) {
-        LocalizationsDownloader::SaveToFile(text, job.targetLocFilePathAdditional);
+    job.worker->Wait();
+    ParsedReply& reply = job.parsed;
+    WriteNotes(reply.notes);
+    if (!reply.valid || !reply.prepared) {
+        return;
     }
-    toolkit::LocalizationTable::Reload();
+    LocalizationsDownloader::cachedBytes[job.cacheKey] = std::move(reply.text);
+    served[job.cacheKey] = Served{std::move(reply.raw), std::move(reply.served)};
+    // Outside the authoring environment these write nothing.
+    LocalizationsDownloader::SaveToFile(reply.fileText, job.projectFile);
+    if (!job.targetLocFilePathAdditional.empty()) {
+        LocalizationsDownloader::SaveToFile(reply.fileText, job.targetLocFilePathAdditional);
+    }
+    toolkit::LocalizationTable::Install(std::move(*reply.prepared));
+    reply.prepared.reset();
 }
 
 void StartDownload(const std::string& docId, const std::string& tabId, std::string cacheKey,
@@ -240,13 +456,10 @@ void StartDownload(const std::string& docId, const std::string& tabId, std::stri
     job->targetLocFilePathAdditional = std::move(additionalFile);
     std::erase_if(downloads, [](const auto& weak) { return weak.expired(); });
     downloads.push_back(job);
-    EditorCoroutineManagerOld::Add([job] { return job->csv.IsDone(); },
+    EditorCoroutineManagerOld::Add([job] { return DownloadReady(*job); },
                                    [job] { FinishDownload(*job); });
     EnsureAuthoringStep();
 }
-
-// Tables are a few hundred kilobytes; a file far past any table is not compared byte by byte.
-constexpr std::size_t kMaxComparedFileBytes = 64u << 20;
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
     return engine::Files::Read(path, kMaxComparedFileBytes);
@@ -353,73 +566,10 @@ void LocalizationsDownloader::UpdateEngineLocalizations(
 }
 
 bool LocalizationsDownloader::ValidLocalizationText(const std::string& text) {
-    const std::string firstWord = kFirstWord;
-    if (text.empty()) {
-        engine::Log::Error("Empty translation document for update", kContext);
-        return false;
-    }
-    bool complete = false;
-    const std::string start = FirstCharacters(text, firstWord.size(), complete);
-    if (!complete) {
-        engine::Log::Error("First word in document is not " + firstWord, kContext);
-        return false;
-    }
-    if (start != firstWord) {
-        engine::Log::Error("First word mismatch for translation document! Must be always: " +
-                               firstWord + " But having: " + start,
-                           kContext);
-        return false;
-    }
-    // The first word alone proves little: a table must also have the app's languages and
-    // something to show, or the texts on screen would turn into keys.
-    toolkit::CsvReader reader(text);
-    std::vector<std::string> row;
-    reader.ReadRow(row);
-    std::vector<std::string> languages;
-    for (std::size_t j = 1; j < row.size(); ++j) {
-        languages.push_back(TrimCell(row[j]));
-    }
-    for (const std::string& language : Config::allowedLanguages) {
-        if (std::find(languages.begin(), languages.end(), language) == languages.end()) {
-            engine::Log::Error("Translation document has no " + language + " column", kContext);
-            return false;
-        }
-    }
-    // A whole table only: a quote left open swallows the rows after it, and a reply cut inside
-    // a row ends in a text cut off mid-sentence. An empty line carries nothing and is let be.
-    const std::size_t fields = row.size();
-    bool hasEntry = false;
-    while (reader.ReadRow(row)) {
-        if (row.size() == 1 && row.front().empty()) {
-            continue;
-        }
-        if (reader.UnclosedQuote()) {
-            break;
-        }
-        if (row.size() != fields) {
-            engine::Log::Error("Translation document is not whole: the row on line " +
-                                   std::to_string(reader.RowLine()) + " has " +
-                                   std::to_string(row.size()) + " fields, its header " +
-                                   std::to_string(fields),
-                               kContext);
-            return false;
-        }
-        // Only a row with text is an entry; a table of keys with empty cells has nothing to show.
-        hasEntry = hasEntry ||
-                   (!row.front().empty() && std::any_of(row.begin() + 1, row.end(),
-                                                        [](const auto& c) { return !c.empty(); }));
-    }
-    if (reader.UnclosedQuote()) {
-        engine::Log::Error("Translation document is not whole: the quote opened on line " +
-                               std::to_string(reader.RowLine()) + " is never closed",
-                           kContext);
-        return false;
-    }
-    if (!hasEntry) {
-        engine::Log::Error("Translation document has no entries", kContext);
-        return false;
-    }
-    return true;
+    Notes notes;
+    const bool valid = ValidTable(text, Config::allowedLanguages, notes);
+    WriteNotes(notes);
+    return valid;
 }
 
 void LocalizationsDownloader::SaveToCache(const std::string& text, const std::string& cacheKey) {

@@ -8,14 +8,19 @@
 // languages, it has at least one entry, and it is whole: every row has the header's number of
 // fields (an empty line aside) and every quote closes; anything else is refused with a log line.
 // Accepted texts are kept in memory under the table's name; the load hook serves them merged over
-// the built-in table, so that keys the sheet lacks keep their built-in texts; an empty cell of
-// the sheet never replaces a built-in text, and a row with no text in any language is no entry
-// (the localization table skips it). Nothing downloaded is
-// stored while the app runs; only in the authoring environment (the project open in the authoring
-// tools, not playing) are the project's CSV files rewritten, each through a temporary file and a
-// rename.
+// the built-in table by the one rule of docs/tables.md: keys the sheet lacks keep their texts, an
+// empty cell of the sheet never replaces a text, and a row with no text in any language is no
+// entry (the localization table skips it). Nothing downloaded is stored while the app runs; only
+// in the authoring environment (the project open in the authoring tools, not playing) are the
+// project's CSV files rewritten, each through a temporary file and a rename, with the sheet
+// merged over the file by the same rule, so that what a preview shows is what ships.
 //
-// Main thread only; the downloads run as jobs of EditorCoroutineManagerOld.
+// A reply of megabytes would hold a frame for seconds, so it is checked, merged and read into
+// a ready table on a worker (engine::BackgroundJob); the frame it is ready in only puts the
+// result in place (LocalizationTable::Install). Busy() holds until then.
+//
+// Main thread only (but for the workers it starts); the downloads run as jobs of
+// EditorCoroutineManagerOld.
 #pragma once
 
 #include <map>

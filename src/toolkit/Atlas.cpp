@@ -76,6 +76,11 @@ std::shared_ptr<Atlas> Atlas::Parse(std::string_view index, const std::string& n
                 skip("expected: image <file> <width> <height>");
                 continue;
             }
+            // The sprites before it were measured against the first picture.
+            if (image) {
+                skip("an atlas has one image");
+                continue;
+            }
             image = engine::Image::FromFile(std::filesystem::path(folder) / file, width, height);
         } else if (kind == "sprite") {
             SpriteFrame frame;

@@ -7,7 +7,8 @@
 //     sprite frame_rounded 128 0 96 96 24 24 24 24     <- x y w h, then borders l t r b
 //
 // Pixel rectangles count from the picture's top left. Borders mark the edges that a sliced
-// sprite keeps unstretched. Lines that do not parse are logged and skipped.
+// sprite keeps unstretched. Lines that do not parse, and a second image line, are logged and
+// skipped.
 #pragma once
 
 #include <map>

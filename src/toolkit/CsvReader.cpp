@@ -6,8 +6,32 @@ namespace toolkit {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::string_view kCellEnd = ",\r\n";
-constexpr std::string_view kQuotedStop = "\"\r\n";
+
+// Which bytes stop a scan. A table look-up per byte: string_view::find_first_of asks memchr
+// about the stop set once for every byte of the text, which was most of a big table's parse.
+struct StopSet {
+    bool stops[256] = {};
+    constexpr StopSet(std::string_view set) {
+        for (const char c : set) {
+            stops[static_cast<unsigned char>(c)] = true;
+        }
+    }
+};
+
+constexpr StopSet kCellEnd(",\r\n");
+constexpr StopSet kQuotedStop("\"\r\n");
+
+std::size_t FindStop(std::string_view text, std::size_t from, const StopSet& set) {
+    const char* const data = text.data();
+    for (std::size_t i = from; i < text.size(); ++i) {
+        if (set.stops[static_cast<unsigned char>(data[i])]) {
+            return i;
+        }
+    }
+    return std::string_view::npos;
+}
+
+thread_local std::size_t rowsRead = 0;
 
 }  // namespace
 
@@ -35,6 +59,7 @@ bool CsvReader::ReadRow(std::vector<std::string>& cells) {
         ++count;
     }
     cells.resize(count);
+    ++rowsRead;
     return true;
 }
 
@@ -45,7 +70,7 @@ bool CsvReader::ReadCell(std::string& cell) {
         }
     }
     // An unquoted cell, or what follows a closing quote: literal up to the next separator.
-    const std::size_t end = text_.find_first_of(kCellEnd, pos_);
+    const std::size_t end = FindStop(text_, pos_, kCellEnd);
     if (end == std::string_view::npos) {
         cell.append(text_.substr(pos_));
         pos_ = text_.size();
@@ -64,7 +89,7 @@ bool CsvReader::ReadCell(std::string& cell) {
 bool CsvReader::ReadQuoted(std::string& cell) {
     ++pos_;  // the opening quote
     for (;;) {
-        const std::size_t stop = text_.find_first_of(kQuotedStop, pos_);
+        const std::size_t stop = FindStop(text_, pos_, kQuotedStop);
         if (stop == std::string_view::npos) {
             cell.append(text_.substr(pos_));
             pos_ = text_.size();
@@ -98,6 +123,10 @@ void CsvReader::SkipLineEnd() {
         ++pos_;
     }
     ++line_;
+}
+
+std::size_t CsvReader::RowsReadOnThisThread() {
+    return rowsRead;
 }
 
 std::vector<std::vector<std::string>> CsvReader::ReadAll(std::string_view text) {

@@ -39,6 +39,10 @@ public:
     // True once a quoted field ran to the end of the input without its closing quote.
     bool UnclosedQuote() const { return unclosedQuote_; }
 
+    // Rows read on the calling thread since it began; tables of megabytes are read off the
+    // main thread, and this shows that none is read on it.
+    static std::size_t RowsReadOnThisThread();
+
     // Every row of `text`.
     static std::vector<std::vector<std::string>> ReadAll(std::string_view text);
 

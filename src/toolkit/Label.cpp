@@ -122,10 +122,13 @@ float Label::CurrentPixelScale() const {
 }
 
 bool Label::GeometryStale() const {
+    return laidOutFont_ && GeometryStaleAt(CurrentPixelScale());
+}
+
+bool Label::GeometryStaleAt(float pixelScale) const {
     // Asked every frame: look at the font the last layout used rather than finding it again.
     const Font* font = laidOutFont_.get();
-    return font &&
-           (CurrentPixelScale() != laidOutScale_ || font->Generation() != laidOutGeneration_);
+    return font && (pixelScale != laidOutScale_ || font->Generation() != laidOutGeneration_);
 }
 
 TextLayoutResult Label::Layout(int fontSize, float pixelScale) const {

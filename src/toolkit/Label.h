@@ -73,6 +73,7 @@ public:
 protected:
     void OnFill(WidgetGeometry& geometry) override;
     bool GeometryStale() const override;
+    bool GeometryStaleAt(float pixelScale) const override;
 
 private:
     TextLayoutResult Layout(int fontSize, float pixelScale) const;

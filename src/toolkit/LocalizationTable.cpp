@@ -1,7 +1,9 @@
 #include "toolkit/LocalizationTable.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <string_view>
 #include <unordered_map>
@@ -38,6 +40,7 @@ struct TableData {
     std::unordered_map<std::string, Entry> texts;
     bool gameLoaded = false;
     bool engineLoaded = false;
+    std::uint32_t lastMerge = 0;
 
     bool Complete() const { return gameLoaded && engineLoaded; }
     bool Empty() const { return languages.empty(); }
@@ -53,7 +56,6 @@ struct State {
     // changes (an explicit SetLanguage, Reload or a new load hook).
     bool lazyLoadTried = false;
     bool detecting = false;
-    std::uint32_t lastMerge = 0;
     std::unordered_set<std::string> warnedKeys;
     LocalizationTable::LoadHook loadHook;
     LocalizationTable::DetectHook detectHook;
@@ -142,11 +144,26 @@ bool HasText(const std::vector<std::string>& row, const std::vector<int>& column
     return false;
 }
 
+// Lines a load has to say. A load may run off the main thread, where nothing may be logged;
+// its lines are written when its result is put in place, in the order they arose.
+using Notes = std::vector<engine::LogEntry>;
+
+void Note(Notes& notes, engine::LogLevel level, std::string text) {
+    notes.push_back({level, std::move(text), std::string(kContext)});
+}
+
+void WriteNotes(const Notes& notes) {
+    for (const engine::LogEntry& line : notes) {
+        engine::Log::Write(line.level, line.text, line.context);
+    }
+}
+
 // Merges the rows still in `reader` into `data`; `columns[j]` is the language index of the
-// row's cell j + 1, or -1 to skip it.
+// row's cell j + 1, or -1 to skip it. Over a key an earlier table gave, an empty cell keeps
+// that table's text: the sheet's engine tab may fill one language of a key and leave the rest.
 void MergeRows(TableData& data, CsvReader& reader, const std::vector<int>& columns,
-               const std::string& tableName) {
-    const std::uint32_t merge = ++S().lastMerge;
+               const std::string& tableName, Notes& notes) {
+    const std::uint32_t merge = ++data.lastMerge;
     std::vector<std::string> row;
     std::size_t repeated = 0;
     std::string firstRepeated;
@@ -163,6 +180,7 @@ void MergeRows(TableData& data, CsvReader& reader, const std::vector<int>& colum
         if (!inserted && entry.merge == merge && repeated++ == 0) {
             firstRepeated = it->first;
         }
+        const bool earlierTable = !inserted && entry.merge != merge;
         entry.merge = merge;
         for (std::size_t j = 0; j < columns.size(); ++j) {
             const int index = columns[j];
@@ -170,6 +188,9 @@ void MergeRows(TableData& data, CsvReader& reader, const std::vector<int>& colum
                 continue;
             }
             std::string text = j + 1 < row.size() ? std::move(row[j + 1]) : std::string();
+            if (text.empty() && earlierTable) {
+                continue;
+            }
             UnescapeLineBreaks(text);
             if (CapLength(text) && capped++ == 0) {
                 firstCapped = it->first;
@@ -180,35 +201,34 @@ void MergeRows(TableData& data, CsvReader& reader, const std::vector<int>& colum
             entry.cells[static_cast<std::size_t>(index)] = std::move(text);
         }
     }
+    const auto warn = engine::LogLevel::Warning;
     if (repeated > 0) {
-        engine::Log::Warning("Table \"" + tableName + "\" repeats " + std::to_string(repeated) +
-                                 " key(s), first \"" + firstRepeated +
-                                 "\"; the last row of a key wins",
-                             kContext);
+        Note(notes, warn,
+             "Table \"" + tableName + "\" repeats " + std::to_string(repeated) +
+                 " key(s), first \"" + firstRepeated + "\"; the last row of a key wins");
     }
     if (capped > 0) {
-        engine::Log::Warning("Table \"" + tableName + "\" has " + std::to_string(capped) +
-                                 " text(s) longer than " + std::to_string(kMaxTextBytes) +
-                                 " bytes, first of \"" + firstCapped + "\"; they are cut there",
-                             kContext);
+        Note(notes, warn,
+             "Table \"" + tableName + "\" has " + std::to_string(capped) + " text(s) longer than " +
+                 std::to_string(kMaxTextBytes) + " bytes, first of \"" + firstCapped +
+                 "\"; they are cut there");
     }
     if (reader.UnclosedQuote()) {
-        engine::Log::Warning("Table \"" + tableName +
-                                 "\" has a quoted cell that is never closed; it runs to the end",
-                             kContext);
+        Note(notes, warn,
+             "Table \"" + tableName +
+                 "\" has a quoted cell that is never closed; it runs to the end");
     }
 }
 
 // Merges a table with a header over `data`. False, with `data` untouched, when the table is
 // invalid.
-bool MergeTable(TableData& data, std::string_view text, const std::string& tableName) {
+bool MergeTable(TableData& data, std::string_view text, const std::string& tableName,
+                Notes& notes) {
     CsvReader reader(text);
     std::vector<std::string> header;
     if (!reader.ReadRow(header) || header.size() < 2) {
-        engine::Log::Warning("Table \"" + tableName +
-                                 "\" is invalid: its header has fewer than "
-                                 "two cells",
-                             kContext);
+        Note(notes, engine::LogLevel::Warning,
+             "Table \"" + tableName + "\" is invalid: its header has fewer than two cells");
         return false;
     }
     // Sets and maps, not searches of the lists: a header of thousands of columns stays linear.
@@ -217,17 +237,16 @@ bool MergeTable(TableData& data, std::string_view text, const std::string& table
     for (std::size_t j = 1; j < header.size(); ++j) {
         std::string name(Trim(header[j]));
         if (name.empty() || !seen.insert(name).second) {
-            engine::Log::Warning("Table \"" + tableName + "\": header cell " +
-                                     std::to_string(j + 1) + " (\"" + header[j] +
-                                     "\") names no new language; its column is skipped",
-                                 kContext);
+            Note(notes, engine::LogLevel::Warning,
+                 "Table \"" + tableName + "\": header cell " + std::to_string(j + 1) + " (\"" +
+                     header[j] + "\") names no new language; its column is skipped");
             name.clear();
         }
         names.push_back(std::move(name));
     }
     if (std::all_of(names.begin(), names.end(), [](const auto& n) { return n.empty(); })) {
-        engine::Log::Warning("Table \"" + tableName + "\" is invalid: its header names no language",
-                             kContext);
+        Note(notes, engine::LogLevel::Warning,
+             "Table \"" + tableName + "\" is invalid: its header names no language");
         return false;
     }
     std::unordered_map<std::string, int> known;
@@ -247,13 +266,14 @@ bool MergeTable(TableData& data, std::string_view text, const std::string& table
         }
         columns.push_back(index);
     }
-    MergeRows(data, reader, columns, tableName);
+    MergeRows(data, reader, columns, tableName, notes);
     return true;
 }
 
 // Merges a one-language resource of `key,text` rows as the column of `language`. False, with
 // `data` untouched, when it holds no row.
-bool MergeSingleLanguage(TableData& data, std::string_view text, const std::string& language) {
+bool MergeSingleLanguage(TableData& data, std::string_view text, const std::string& language,
+                         Notes& notes) {
     CsvReader probe(text);
     std::vector<std::string> row;
     if (!probe.ReadRow(row)) {
@@ -265,57 +285,78 @@ bool MergeSingleLanguage(TableData& data, std::string_view text, const std::stri
         data.languages.push_back(language);
     }
     CsvReader reader(text);
-    MergeRows(data, reader, {index}, language);
+    MergeRows(data, reader, {index}, language, notes);
     return true;
 }
 
 // ---- Loading -----------------------------------------------------------------------------
 
-std::optional<std::string> FetchTable(const std::string& tableName) {
-    State& s = S();
-    std::optional<std::string> bytes;
-    if (s.loadHook) {
-        try {
-            bytes = s.loadHook(tableName);
-        } catch (const std::exception& e) {
-            engine::Log::Error("The load hook failed for \"" + tableName + "\": " + e.what(),
-                               kContext);
-            return std::nullopt;
-        }
-    } else {
-        bytes = engine::Resources::LoadText(tableName);
-    }
-    if (!bytes) {
-        engine::Log::Warning("No table \"" + tableName + "\"", kContext);
-    }
-    return bytes;
-}
+// Gives a table's text by name, noting why when there is none. The view must stay valid
+// until the load that asked is over.
+using Fetch = std::function<std::optional<std::string_view>(const std::string&, Notes&)>;
 
-bool LoadTable(TableData& data, const std::string& tableName) {
-    const std::optional<std::string> bytes = FetchTable(tableName);
-    return bytes && MergeTable(data, *bytes, tableName);
+bool LoadTable(TableData& data, const Fetch& fetch, const std::string& tableName, Notes& notes) {
+    const std::optional<std::string_view> bytes = fetch(tableName, notes);
+    return bytes && MergeTable(data, *bytes, tableName, notes);
 }
 
 // Loads into `data` the tables it lacks, the engine table always after (so over) the game
 // table; when either cannot be had, the one-language resource of `language`. False when
 // neither way gave a full set of texts.
-bool LoadInto(TableData& data, const std::string& language) {
+bool LoadInto(TableData& data, const std::string& language, const Fetch& fetch,
+              const LocalizationTable::TextSource& languageResource, Notes& notes) {
     bool gameNew = false;
-    if (!data.gameLoaded && LoadTable(data, LocalizationTable::kGameTable)) {
+    if (!data.gameLoaded && LoadTable(data, fetch, LocalizationTable::kGameTable, notes)) {
         data.gameLoaded = true;
         gameNew = true;
     }
-    if ((!data.engineLoaded || gameNew) && LoadTable(data, LocalizationTable::kEngineTable)) {
+    if ((!data.engineLoaded || gameNew) &&
+        LoadTable(data, fetch, LocalizationTable::kEngineTable, notes)) {
         data.engineLoaded = true;
     }
     if (data.Complete()) {
         return true;
     }
-    if (language.empty()) {
+    if (language.empty() || !languageResource) {
         return false;
     }
-    const std::optional<std::string> single = engine::Resources::LoadText(language);
-    return single && MergeSingleLanguage(data, *single, language);
+    const std::optional<std::string_view> single = languageResource(language);
+    return single && MergeSingleLanguage(data, *single, language, notes);
+}
+
+// The main thread's loads: the tables from the load hook, else from the resources; the
+// fetched texts are kept in `held` for the load's length.
+bool LoadOnMainThread(TableData& data, const std::string& language, Notes& notes) {
+    std::deque<std::string> held;
+    const Fetch fetch = [&held](const std::string& tableName,
+                                Notes& fetchNotes) -> std::optional<std::string_view> {
+        State& s = S();
+        std::optional<std::string> bytes;
+        if (s.loadHook) {
+            try {
+                bytes = s.loadHook(tableName);
+            } catch (const std::exception& e) {
+                Note(fetchNotes, engine::LogLevel::Error,
+                     "The load hook failed for \"" + tableName + "\": " + e.what());
+                return std::nullopt;
+            }
+        } else {
+            bytes = engine::Resources::LoadText(tableName);
+        }
+        if (!bytes) {
+            Note(fetchNotes, engine::LogLevel::Warning, "No table \"" + tableName + "\"");
+            return std::nullopt;
+        }
+        return held.emplace_back(std::move(*bytes));
+    };
+    const auto resource = [&held](const std::string& name) -> std::optional<std::string_view> {
+        std::optional<std::string> bytes = engine::Resources::LoadText(name);
+        if (!bytes) {
+            return std::nullopt;
+        }
+        return held.emplace_back(std::move(*bytes));
+    };
+    return LoadInto(data, language, fetch, resource, notes);
 }
 
 // The language a load reads a one-language resource for when none is chosen yet.
@@ -332,7 +373,9 @@ void LoadIfNeeded(const std::string& language) {
         return;
     }
     s.lazyLoadTried = true;
-    LoadInto(s.data, language);
+    Notes notes;
+    LoadOnMainThread(s.data, language, notes);
+    WriteNotes(notes);
     UpdateLanguageIndex();
 }
 
@@ -507,17 +550,62 @@ bool LocalizationTable::SelectLanguage(const std::string& name) {
     return true;
 }
 
+// ---- Prepared tables ---------------------------------------------------------------------
+
+struct PreparedTables::Data {
+    TableData data;
+    bool loaded = false;
+    std::string language;
+    Notes notes;
+};
+
+PreparedTables::PreparedTables() : data_(std::make_unique<Data>()) {}
+PreparedTables::~PreparedTables() = default;
+PreparedTables::PreparedTables(PreparedTables&&) noexcept = default;
+PreparedTables& PreparedTables::operator=(PreparedTables&&) noexcept = default;
+
+std::size_t PreparedTables::Keys() const {
+    return data_ ? data_->data.texts.size() : 0;
+}
+
 void LocalizationTable::Reload() {
+    PreparedTables fresh;
+    fresh.data_->language = WantedLanguage();
+    fresh.data_->loaded =
+        LoadOnMainThread(fresh.data_->data, fresh.data_->language, fresh.data_->notes);
+    Install(std::move(fresh));
+}
+
+PreparedTables LocalizationTable::Prepare(const TextSource& tables,
+                                          const TextSource& languageResource,
+                                          const std::string& language) {
+    PreparedTables prepared;
+    PreparedTables::Data& p = *prepared.data_;
+    p.language = language;
+    const Fetch fetch = [&tables](const std::string& tableName,
+                                  Notes& notes) -> std::optional<std::string_view> {
+        std::optional<std::string_view> text = tables ? tables(tableName) : std::nullopt;
+        if (!text) {
+            Note(notes, engine::LogLevel::Warning, "No table \"" + tableName + "\"");
+        }
+        return text;
+    };
+    p.loaded = LoadInto(p.data, language, fetch, languageResource, p.notes);
+    return prepared;
+}
+
+void LocalizationTable::Install(PreparedTables prepared) {
+    assert(prepared.data_ && "Install needs tables that were prepared (and not moved from)");
+    PreparedTables::Data& p = *prepared.data_;
     State& s = S();
-    const std::string language = WantedLanguage();
-    TableData fresh;
-    const bool loaded = LoadInto(fresh, language);
-    if (!loaded) {
-        engine::Log::Error("Not loaded dict for " + language, kContext);
+    WriteNotes(p.notes);
+    if (!p.loaded) {
+        engine::Log::Error("Not loaded dict for " + p.language, kContext);
     }
-    // A failed reload keeps the texts in use; it only fills a table that had none.
-    if (loaded || s.data.Empty()) {
-        s.data = std::move(fresh);
+    // A failed load keeps the texts in use; it only fills a table that had none. The swap is
+    // the whole cost here; the texts it replaces go with `prepared`.
+    if (p.loaded || s.data.Empty()) {
+        std::swap(s.data, p.data);
     }
     s.lazyLoadTried = true;
     UpdateLanguageIndex();

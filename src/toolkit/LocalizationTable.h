@@ -9,7 +9,8 @@
 // text; the two characters \n in a text become a line break; a text past 64 KiB (far past any real
 // one) is cut there, with a warning. Within one table a key given twice keeps its last row (warned
 // once per table). When both tables have a key, the engine table's cells win for the languages it
-// holds, also where they are empty; a language only the engine table has is appended.
+// holds, but where its cell is empty the game table's text stays; a language only the engine
+// table has is appended.
 //
 // Loading is lazy and happens once per table until Reload. A table comes from the load hook
 // when one is installed, else from the resource of its name. When either table is missing or
@@ -25,17 +26,39 @@
 // On a touch screen the key + " Mobile", with a game controller the key + " Controller", is
 // tried before the key itself.
 //
-// Main thread only; state is static and reset through the engine's reset registry.
+// Main thread only, but for Prepare; state is static and reset through the engine's reset
+// registry.
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Event.h"
 
 namespace toolkit {
+
+// Both tables read and merged ahead of use, ready to take the place of the loaded texts in one
+// step (LocalizationTable::Prepare, Install). Move-only; any thread may hold one.
+class PreparedTables {
+public:
+    PreparedTables();
+    ~PreparedTables();
+    PreparedTables(PreparedTables&&) noexcept;
+    PreparedTables& operator=(PreparedTables&&) noexcept;
+
+    // The keys read.
+    std::size_t Keys() const;
+
+private:
+    friend class LocalizationTable;
+    struct Data;
+    std::unique_ptr<Data> data_;
+};
 
 class LocalizationTable {
 public:
@@ -43,6 +66,9 @@ public:
 
     // Table name -> the document's bytes, or nullopt when it has none.
     using LoadHook = std::function<std::optional<std::string>(const std::string& tableName)>;
+    // A text by name, or nullopt when there is none; the view must stay valid while the call
+    // that asked runs.
+    using TextSource = std::function<std::optional<std::string_view>(const std::string& name)>;
     // Known languages -> the language to start with.
     using DetectHook = std::function<std::string(const std::vector<std::string>& knownLanguages)>;
     // Called with every language about to be selected; the answer is not used.
@@ -83,6 +109,15 @@ public:
     // Loads both tables afresh for the current language and raises OnLocalize. When that
     // fails ("Not loaded dict for <language>" is logged) the texts in use stay.
     static void Reload();
+    // What Reload reads, done ahead and on any thread: both tables from `tables` (by table
+    // name) and, when either is missing or invalid, the one-language resource of `language`
+    // from `languageResource`. Touches no state of the table; its log lines wait in the result.
+    static PreparedTables Prepare(const TextSource& tables, const TextSource& languageResource,
+                                  const std::string& language);
+    // Main thread: Reload's last step with tables prepared before. It writes their log lines,
+    // puts them in place of the texts in use (unless they failed to load and texts are in use)
+    // and raises OnLocalize; its cost is a swap, whatever the tables' size.
+    static void Install(PreparedTables prepared);
 
     static void SetLoadHook(LoadHook hook);
     static void ClearLoadHook();

@@ -1,8 +1,53 @@
 #include "toolkit/Panel.h"
 
 #include "engine/core/SceneObject.h"
+#include "toolkit/DrawCache.h"
 
 namespace toolkit {
+
+void Panel::SetDepth(int depth) {
+    if (depth != depth_) {
+        depth_ = depth;
+        DrawCache::Note(DrawCache::Change::Depth);
+    }
+}
+
+void Panel::SetAlpha(float alpha) {
+    alpha = engine::Clamp01(alpha);
+    if (alpha != alpha_) {
+        alpha_ = alpha;
+        DrawCache::Note(DrawCache::Change::PanelAlpha);
+    }
+}
+
+void Panel::SetClipping(Clipping clipping) {
+    if (clipping != clipping_) {
+        clipping_ = clipping;
+        DrawCache::Note(DrawCache::Change::Clip);
+    }
+}
+
+void Panel::SetBaseClipRegion(const ClipRegion& region) {
+    if (!(region == baseClipRegion_)) {
+        baseClipRegion_ = region;
+        DrawCache::Note(DrawCache::Change::Clip);
+    }
+}
+
+void Panel::SetClipOffset(engine::Vector2 offset) {
+    if (!(offset == clipOffset_)) {
+        clipOffset_ = offset;
+        DrawCache::Note(DrawCache::Change::Clip);
+    }
+}
+
+void Panel::OnActivated() {
+    DrawCache::Note(DrawCache::Change::Structure);
+}
+
+void Panel::OnDeactivated() {
+    DrawCache::Note(DrawCache::Change::Structure);
+}
 
 float Panel::FinalAlpha() const {
     const Panel* parent = ParentPanel();

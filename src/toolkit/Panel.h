@@ -27,19 +27,19 @@ struct ClipRegion {
 class Panel : public engine::Component {
 public:
     int Depth() const { return depth_; }
-    void SetDepth(int depth) { depth_ = depth; }
+    void SetDepth(int depth);
 
     float Alpha() const { return alpha_; }
-    void SetAlpha(float alpha) { alpha_ = engine::Clamp01(alpha); }
+    void SetAlpha(float alpha);
     // This panel's alpha times that of every panel above it.
     float FinalAlpha() const;
 
     Clipping GetClipping() const { return clipping_; }
-    void SetClipping(Clipping clipping) { clipping_ = clipping; }
+    void SetClipping(Clipping clipping);
     const ClipRegion& BaseClipRegion() const { return baseClipRegion_; }
-    void SetBaseClipRegion(const ClipRegion& region) { baseClipRegion_ = region; }
+    void SetBaseClipRegion(const ClipRegion& region);
     engine::Vector2 ClipOffset() const { return clipOffset_; }
-    void SetClipOffset(engine::Vector2 offset) { clipOffset_ = offset; }
+    void SetClipOffset(engine::Vector2 offset);
     // The base region moved by the clip offset.
     ClipRegion FinalClipRegion() const;
     // Corners of the final clip region in world space (bottom-left, top-left, top-right,
@@ -47,6 +47,11 @@ public:
     std::array<engine::Vector3, 4> WorldClipCorners() const;
 
     Panel* ParentPanel() const;
+
+protected:
+    // The draw list learns of panels from these.
+    void OnActivated() override;
+    void OnDeactivated() override;
 
 private:
     int depth_ = 0;

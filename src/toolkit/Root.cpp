@@ -8,29 +8,29 @@
 #include "engine/core/LoopWork.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Platform.h"
+#include "toolkit/DrawCache.h"
 #include "toolkit/Panel.h"
 #include "toolkit/Widget.h"
 
 namespace toolkit {
+
+void DrawAllRoots();
+
 namespace {
 
 struct FrameState;
 FrameState& State();
 
-void DrawAllRoots() {
-    engine::DrawList& list = engine::FrameDrawList();
-    list.Clear();
-    for (Root* root : Root::All()) {
-        root->Draw(list);
-    }
-}
-
 struct FrameState {
     std::vector<engine::Ref<Root>> roots;
+    // What the frame draw list was last made from: it is left alone while that still holds.
+    std::vector<const Root*> drawn;
+    std::uint64_t drawnVersion = 0;
     engine::Event<> onLayout;
     engine::LoopWork layout{engine::FrameLoop::Stage::Layout, "toolkit layout",
                             [] { State().onLayout.Raise(); }};
-    engine::LoopWork draw{engine::FrameLoop::Stage::DrawList, "toolkit draw list", DrawAllRoots};
+    engine::LoopWork draw{engine::FrameLoop::Stage::DrawList, "toolkit draw list",
+                          [] { DrawAllRoots(); }};
 };
 
 FrameState& State() {
@@ -41,6 +41,7 @@ FrameState& State() {
 const engine::StaticReset kReset(engine::ResetLayer::Toolkit, "toolkit::Root", [] {
     FrameState& state = State();
     state.roots.clear();
+    state.drawn.clear();
     state.onLayout.Clear();
     state.layout.Remove();
     state.draw.Remove();
@@ -125,6 +126,30 @@ std::vector<PanelWidgets> SortedGroups(engine::SceneObject& rootObject) {
 
 }  // namespace
 
+void DrawAllRoots() {
+    FrameState& state = State();
+    engine::DrawList& list = engine::FrameDrawList();
+    const std::vector<Root*> roots = Root::All();
+    bool changed = list.Version() != state.drawnVersion ||
+                   !std::equal(roots.begin(), roots.end(), state.drawn.begin(), state.drawn.end());
+    for (Root* root : roots) {
+        changed = root->cache_->Refresh() || changed;
+    }
+    if (!changed) {
+        return;
+    }
+    list.Clear();
+    for (Root* root : roots) {
+        root->cache_->Append(list);
+    }
+    state.drawn.assign(roots.begin(), roots.end());
+    state.drawnVersion = list.Version();
+}
+
+Root::Root() : cache_(std::make_unique<DrawCache>(*this)) {}
+
+Root::~Root() = default;
+
 void Root::Awake() {
     if (!GetComponent<Panel>()) {
         Owner().AddComponent<Panel>();
@@ -182,76 +207,9 @@ std::vector<Widget*> Root::WidgetsInDrawOrder() const {
     return ordered;
 }
 
-namespace {
-
-std::optional<engine::ClipRect> ScreenClip(const Root& root, const Panel* panel) {
-    std::optional<engine::ClipRect> clip;
-    for (; panel; panel = panel->ParentPanel()) {
-        if (panel->GetClipping() != Clipping::SoftClip) {
-            continue;
-        }
-        float left = 1e30f, top = 1e30f, right = -1e30f, bottom = -1e30f;
-        for (const engine::Vector3& corner : panel->WorldClipCorners()) {
-            const engine::Vector2 p = root.WorldToScreen(corner);
-            left = std::min(left, p.x);
-            right = std::max(right, p.x);
-            top = std::min(top, p.y);
-            bottom = std::max(bottom, p.y);
-        }
-        const engine::ClipRect rect{left, top, right - left, bottom - top};
-        clip = clip ? clip->Intersect(rect) : rect;
-    }
-    return clip;
-}
-
-bool Overlaps(const Root& root, const DrawnWidget& drawn, const engine::ClipRect& clip) {
-    float left = 1e30f, top = 1e30f, right = -1e30f, bottom = -1e30f;
-    for (const engine::Vector2& local : drawn.widget->LocalCorners()) {
-        const engine::Vector2 p =
-            root.WorldToScreen(drawn.toWorld.MultiplyPoint({local.x, local.y, 0}));
-        left = std::min(left, p.x);
-        right = std::max(right, p.x);
-        top = std::min(top, p.y);
-        bottom = std::max(bottom, p.y);
-    }
-    return right > clip.x && left < clip.x + clip.width && bottom > clip.y &&
-           top < clip.y + clip.height;
-}
-
-}  // namespace
-
 void Root::Draw(engine::DrawList& list) const {
-    for (const PanelWidgets& group : SortedGroups(Owner())) {
-        const std::optional<engine::ClipRect> clip = ScreenClip(*this, group.panel);
-        if (clip && (clip->width <= 0 || clip->height <= 0)) {
-            continue;
-        }
-        for (const DrawnWidget& drawn : group.widgets) {
-            engine::Color tint = drawn.tint;
-            tint.a *= group.alpha;
-            if (tint.a <= 0) {
-                continue;
-            }
-            if (clip && !Overlaps(*this, drawn, *clip)) {
-                continue;  // scrolled out of its view
-            }
-            const WidgetGeometry& geometry = drawn.widget->Geometry();
-            if (geometry.quads.empty()) {
-                continue;
-            }
-            const engine::Matrix4& toWorld = drawn.toWorld;
-            for (const GeometryQuad& quad : geometry.quads) {
-                engine::Vertex corners[4];
-                for (int i = 0; i < 4; ++i) {
-                    const engine::Vector2 screen = WorldToScreen(
-                        toWorld.MultiplyPoint({quad.position[i].x, quad.position[i].y, 0}));
-                    corners[i] = {screen.x, screen.y, quad.uv[i].x, quad.uv[i].y,
-                                  engine::Rgba8::From(quad.color[i] * tint)};
-                }
-                list.AddQuad(geometry.image, clip, corners);
-            }
-        }
-    }
+    cache_->Refresh();
+    cache_->Append(list);
 }
 
 void Root::RunFrame() {

@@ -6,6 +6,7 @@
 // toolkit draws every root into one draw list that the backend paints.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/Math.h"
@@ -17,9 +18,13 @@ namespace toolkit {
 
 class Widget;
 class Panel;
+class DrawCache;
 
 class Root : public engine::Component {
 public:
+    Root();
+    ~Root() override;
+
     static constexpr float kTallWidth = 720;
     static constexpr float kWideHeight = 960;
 
@@ -34,7 +39,7 @@ public:
 
     // The visible widgets of this root, in drawing order (last on top).
     std::vector<Widget*> WidgetsInDrawOrder() const;
-    // Appends this root's batches.
+    // Appends this root's batches (made again only where something changed).
     void Draw(engine::DrawList& list) const;
 
     // Runs layout then draws; called by the frame loop once a frame, and by tests.
@@ -47,8 +52,11 @@ public:
     void OnDestroyed() override;
 
 private:
+    friend void DrawAllRoots();
+
     float tallWidth_ = kTallWidth;
     float wideHeight_ = kWideHeight;
+    std::unique_ptr<DrawCache> cache_;
 };
 
 }  // namespace toolkit

@@ -1,6 +1,7 @@
 #include "toolkit/Widget.h"
 
 #include "engine/core/SceneObject.h"
+#include "toolkit/DrawCache.h"
 #include "toolkit/Panel.h"
 #include "toolkit/Root.h"
 
@@ -61,7 +62,26 @@ engine::Vector2 Widget::PivotFraction() const {
 }
 
 void Widget::SetColor(const engine::Color& color) {
-    color_ = color;
+    if (!(color == color_)) {
+        color_ = color;
+        DrawCache::Note(DrawCache::Change::WidgetColor);
+    }
+}
+
+void Widget::SetDepth(int depth) {
+    if (depth != depth_) {
+        depth_ = depth;
+        DrawCache::Note(DrawCache::Change::Depth);
+    }
+}
+
+void Widget::OnActivated() {
+    MarkChanged();
+    DrawCache::Note(DrawCache::Change::Structure);
+}
+
+void Widget::OnDeactivated() {
+    DrawCache::Note(DrawCache::Change::Structure);
 }
 
 void Widget::SetAlpha(float alpha) {
@@ -117,6 +137,17 @@ Root* Widget::GetRoot() const {
 const WidgetGeometry& Widget::Geometry() {
     if (changed_ || GeometryStale()) {
         changed_ = false;
+        ++geometryVersion_;
+        geometry_.Clear();
+        OnFill(geometry_);
+    }
+    return geometry_;
+}
+
+const WidgetGeometry& Widget::Geometry(float pixelScale) {
+    if (changed_ || GeometryStaleAt(pixelScale)) {
+        changed_ = false;
+        ++geometryVersion_;
         geometry_.Clear();
         OnFill(geometry_);
     }

@@ -63,7 +63,7 @@ public:
     engine::Color FinalColor() const;
 
     int Depth() const { return depth_; }
-    void SetDepth(int depth) { depth_ = depth; }
+    void SetDepth(int depth);
 
     // Corners around the pivot in local units: bottom-left, top-left, top-right, bottom-right.
     std::array<engine::Vector2, 4> LocalCorners() const;
@@ -77,8 +77,17 @@ public:
     Root* GetRoot() const;
 
     // Asks for OnFill to run again before the next draw.
-    void MarkChanged() { changed_ = true; }
+    void MarkChanged() {
+        changed_ = true;
+        ++changeCount_;
+    }
     const WidgetGeometry& Geometry();
+    // The same, for a caller that knows the pixel scale of the widget's root (the draw list).
+    const WidgetGeometry& Geometry(float pixelScale);
+    // Go up with every MarkChanged and with every OnFill, so the draw list can tell what it
+    // must make again.
+    std::uint64_t ChangeCount() const { return changeCount_; }
+    std::uint64_t GeometryVersion() const { return geometryVersion_; }
 
     // Raised after the size changed.
     engine::Event<>& OnResized() { return onResized_; }
@@ -88,7 +97,10 @@ protected:
     // True when the cached geometry no longer matches the screen (a label laid out for
     // another pixel scale, say), even though nothing marked the widget changed.
     virtual bool GeometryStale() const { return false; }
-    void OnActivated() override { MarkChanged(); }
+    virtual bool GeometryStaleAt(float /*pixelScale*/) const { return GeometryStale(); }
+    // Subclasses that override these call them too: the draw list learns of widgets from them.
+    void OnActivated() override;
+    void OnDeactivated() override;
 
 private:
     engine::Color InheritedColor() const;
@@ -100,6 +112,8 @@ private:
     int depth_ = 0;
     bool hitTarget_ = false;
     bool changed_ = true;
+    std::uint64_t changeCount_ = 0;
+    std::uint64_t geometryVersion_ = 0;
     WidgetGeometry geometry_;
     engine::Event<> onResized_;
 };

@@ -2,8 +2,12 @@
 // tints and track lengths per kind, a game left out for a missing track, the favourites.
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <limits>
+#include <map>
 
 #include "app/ScreensFixture.h"
 #include "catalogue/Config.h"
@@ -11,7 +15,9 @@
 #include "engine/analytics/AnalyticsKit.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/ObjectTemplate.h"
+#include "engine/core/Resources.h"
 #include "engine/store/PreferenceStore.h"
+#include "support/TempFolder.h"
 #include "toolkit/LocalizationTable.h"
 #include "toolkit/Localize.h"
 
@@ -66,6 +72,69 @@ TEST_F(SelectionMenuTest, ListsEachKindsGamesInCatalogueOrderWithTheirTrackLengt
             }
             Click(selectionBack);
         }
+    }
+}
+
+// The kernel tells of every open of a file in the tracks' folder, by whatever code it came.
+class FolderOpens {
+public:
+    explicit FolderOpens(const std::filesystem::path& folder)
+        : fd_(inotify_init1(IN_NONBLOCK)),
+          watch_(inotify_add_watch(fd_, folder.c_str(), IN_OPEN)) {}
+    ~FolderOpens() { close(fd_); }
+    bool Watching() const { return fd_ >= 0 && watch_ >= 0; }
+    // The opens since the last call, per file name.
+    std::map<std::string, int> Take() {
+        std::map<std::string, int> opens;
+        alignas(inotify_event) char buffer[16384];
+        for (ssize_t got; (got = read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (char* at = buffer; at < buffer + got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(at);
+                if (event->len > 0) {
+                    ++opens[event->name];
+                }
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return opens;
+    }
+
+private:
+    int fd_;
+    int watch_;
+};
+
+TEST_F(SelectionMenuTest, ShowingAListOpensEachTrackOnce) {
+    // Tests running beside this one open the baked tracks too: the list reads its own copies.
+    namespace fs = std::filesystem;
+    testing_support::TempFolder own("merrylarks-own-tracks");
+    for (const auto& top : fs::directory_iterator(MERRYLARKS_BUILD_RESOURCES)) {
+        const fs::path name = top.path().filename();
+        if (name == "English") {
+            fs::copy(top.path(), own.Path() / name);
+        } else {
+            fs::create_symlink(top.path(), own.Path() / name);
+        }
+    }
+    engine::Resources::ClearFolders();
+    engine::Resources::AddFolder(own.Path());
+    engine::Resources::AddFolder(MERRYLARKS_SOURCE_RESOURCES);
+    Build();
+    ToMainMenu();
+    FolderOpens opens(own.Path() / "English");
+    ASSERT_TRUE(opens.Watching());
+    for (int showing = 0; showing < 2; ++showing) {
+        Click(education);
+        const auto seen = opens.Take();
+        const auto list = Config::ListByType(GameType::Education);
+        ASSERT_EQ(Entries(selectionGrid).size(), list->size());
+        EXPECT_EQ(seen.size(), list->size());
+        for (const DataRecodPtr& game : *list) {
+            const auto it = seen.find(game->Id + ".ogg");
+            EXPECT_EQ(it == seen.end() ? 0 : it->second, 1) << game->Id;
+        }
+        Click(selectionBack);
+        opens.Take();
     }
 }
 

@@ -3,6 +3,7 @@
 // texts, and the authoring run writes the project's files only from a good table.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -137,18 +138,25 @@ TEST_F(TableDownloadRunTest, TheRunShowsTheBuiltInTextsUntilTheDownloadIsThrough
 
     EXPECT_EQ(LabelText(Report("before.json"), "UI/Start/Tagline"),
               "Spoken party games for friends and family");
-    // The start screen gives way to the main menu after two seconds of the run's time, and
-    // settling goes on a frame at a time while the download is out: on a loaded machine the
-    // menu may be showing by then, with the fresh texts too.
-    const nlohmann::json settled = Report("settled.json");
-    if (AnyLabelHas(settled, "Spoken party games") || AnyLabelHas(settled, "Fresh from")) {
-        EXPECT_EQ(LabelText(settled, "UI/Start/Tagline"), "Fresh from the sheet");
-    } else {
-        EXPECT_EQ(LabelText(settled, "UI/MainMenu/Cards/ButtonGumption/Title"), "Sharp Wits");
-    }
+    // The start screen stays two seconds of the run's time; settling runs frames only as
+    // the download needs them, so it is still up, with the fresh text.
+    EXPECT_EQ(LabelText(Report("settled.json"), "UI/Start/Tagline"), "Fresh from the sheet");
     const nlohmann::json list = Report("list.json");
     EXPECT_EQ(LabelText(list, "UI/Selection/Header/Title"), "Sharp Wits");
     EXPECT_FALSE(AnyLabelHas(list, "menuSelection.")) << "no label fell back to its key";
+}
+
+// A server that takes seconds to answer costs the run no more of its time: the start screen
+// is still up once the tables are in.
+TEST_F(TableDownloadRunTest, ASlowServerDoesNotMoveTheRunsClock) {
+    SheetServer::Reply slow = Body(tables_.game);
+    slow.pieceBytes = tables_.game.size() / 12 + 1;
+    slow.pieceInterval = std::chrono::milliseconds(250);
+    sheet_.ServeReply(LocalizationsDownloader::gameTabId, slow);
+    sheet_.ServeReply(LocalizationsDownloader::engineTabId, Body(tables_.engineTable));
+    const RunResult run = RunScript(server_.Url());
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(LabelText(Report("settled.json"), "UI/Start/Tagline"), "Fresh from the sheet");
 }
 
 TEST_F(TableDownloadRunTest, WithTheServerDownTheBuiltInTextsStay) {

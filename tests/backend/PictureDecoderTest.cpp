@@ -62,8 +62,19 @@ TEST(PictureDecoderTest, WhatIsNoWholePictureAnswersNone) {
         huge[i + 2] = 0x86;
         huge[i + 3] = 0xA0;
     }
+    // The PNG's first data chunk, rewritten to claim some 1.6 GB: decoding it took half a minute.
+    Bytes longChunk = png;
+    const std::size_t idat = 8 + 25;  // after the signature and the header chunk
+    longChunk[idat] = 0x63;
+    longChunk[idat + 1] = 0x00;
     const std::string html = "<!DOCTYPE html><html><body>Not found</body></html>";
     const std::string gif = "GIF89a\x01\x00\x01\x00\x00\x00\x00;";
+    // A JPEG's frame header (258 x 258 pixels, no NUL byte) with an SVG picture after it, which
+    // SDL_image's own guess of the format decodes.
+    const std::string svg =
+        std::string("\xFF\xD8\xFF\xC0\x01\x01\x08\x01\x02\x01\x02\x01\x01\x11\x01") +
+        "<svg width=\"8\" height=\"8\" viewBox=\"0 0 8 8\">"
+        "<rect x=\"0\" y=\"0\" width=\"8\" height=\"8\" fill=\"#ff0000\"/></svg>";
     struct Case {
         const char* what;
         Bytes bytes;
@@ -76,6 +87,8 @@ TEST(PictureDecoderTest, WhatIsNoWholePictureAnswersNone) {
         {"a PNG that claims a huge size", huge},
         {"a JPEG's first bytes", Bytes(jpeg.begin(), jpeg.begin() + 4)},
         {"a JPEG cut in half", Bytes(jpeg.begin(), jpeg.begin() + jpeg.size() / 2)},
+        {"an SVG behind a JPEG header", Bytes(svg.begin(), svg.end())},
+        {"a PNG chunk longer than the file", longChunk},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(sdl::DecodePicture(c.bytes), nullptr) << c.what;

@@ -412,6 +412,52 @@ TEST_F(MixerRealTimeTest, AStreamedClipPlaysExactlyAsTheSameClipInMemory) {
     }
 }
 
+// Every output frame is the clip read at its exact place between two frames, whatever the
+// block sizes cut: from memory in stereo, streamed in mono, below, at and above the output
+// rate, up to the clip's last frame.
+TEST_F(MixerRealTimeTest, EveryOutputFrameIsTheClipInterpolatedAtItsPlace) {
+    for (const int rate : {22050, 44100, 48000, 96000}) {
+        const std::int64_t length = rate / 2 + 17;
+        std::vector<float> stereo(2 * static_cast<std::size_t>(length));
+        for (std::int64_t i = 0; i < length; ++i) {
+            stereo[2 * i] = static_cast<float>(i) / kRampScale;
+            stereo[2 * i + 1] = -static_cast<float>(i) / kRampScale;
+        }
+        const std::shared_ptr<AudioClip> clips[] = {
+            AudioClip::FromSamples("ramp", std::move(stereo), 2, rate),
+            AudioClip::FromReaders("ramp", 1, rate, length,
+                                   [length] { return std::make_unique<RampReader>(length); }),
+        };
+        for (const auto& clip : clips) {
+            SCOPED_TRACE(std::to_string(rate) + (clip->Streams() ? " streamed" : " in memory"));
+            Mixer mixer(kRate);
+            const auto channel = mixer.AddChannel();
+            mixer.SetClip(channel, clip);
+            mixer.Play(channel);
+            const std::int64_t frames = (length - 1) * kRate / rate + 1;  // to the last frame
+            std::vector<float> out(2 * static_cast<std::size_t>(frames));
+            const int blocks[] = {1, 333, 1024, 7, 4096};
+            for (std::int64_t done = 0, b = 0; done < frames; ++b) {
+                const int want =
+                    static_cast<int>(std::min<std::int64_t>(blocks[b % 5], frames - done));
+                const int n = mixer.WaitForDecoder(want);
+                mixer.Render(out.data() + 2 * done, n);
+                done += n;
+            }
+            const float toWeight = 1.0f / static_cast<float>(kRate);
+            for (std::int64_t j = 0; j < frames; ++j) {
+                const std::int64_t at = j * rate / kRate;
+                const float a = static_cast<float>(at) / kRampScale;
+                const float next = at + 1 < length ? static_cast<float>(at + 1) / kRampScale : a;
+                const float t = static_cast<float>(j * rate % kRate) * toWeight;
+                const float expected = a + (next - a) * t;
+                ASSERT_EQ(out[2 * j], expected) << "output frame " << j;
+                ASSERT_EQ(out[2 * j + 1], clip->Streams() ? expected : -expected);
+            }
+        }
+    }
+}
+
 TEST_F(MixerRealTimeTest, ASoundNotDecodedInTimeHoldsAndGoesOnFromTheSameFrame) {
     // One Render asks for twice what a full buffer holds: the sound stops where its buffer
     // runs out (above the output rate, stepping over frames not decoded yet) and goes on from

@@ -47,6 +47,13 @@ int RawInt(const fs::path& db, const char* sql) {
     return value;
 }
 
+void RawExec(const fs::path& db, const char* sql) {
+    sqlite3* conn = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &conn), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(conn, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(conn);
+}
+
 std::string RawCheck(const fs::path& db, const char* pragma) {
     sqlite3* conn = nullptr;
     std::string first;
@@ -65,7 +72,9 @@ std::string RawCheck(const fs::path& db, const char* pragma) {
 std::vector<fs::path> AsideFiles(const fs::path& folder) {
     std::vector<fs::path> found;
     for (const auto& entry : fs::directory_iterator(folder)) {
-        if (entry.path().filename().string().starts_with("prefs.db.corrupt-")) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("prefs.db.corrupt-") && !name.ends_with("-wal") &&
+            !name.ends_with("-shm") && !name.ends_with("-journal")) {
             found.push_back(entry.path());
         }
     }
@@ -107,6 +116,9 @@ protected:
         ResetRegistry::ResetAll();
         Prefs::Open(folder_.Path());
     }
+    // Opens the folder with `blockedName` taken by a folder: the file stays as it is and the
+    // store works from memory until the name is free again.
+    void ExpectKeptAndFromMemory(const char* blockedName);
     // A closed store holding Favourites and Language.
     void WriteTwoKeys() {
         Prefs::Open(folder_.Path());
@@ -147,8 +159,11 @@ TEST_F(PreferenceStoreDamageTest, ASaveThatTheFileLosesIsAnErrorAndStaysPending)
     WriteTwoKeys();
     Prefs::Open(folder_.Path());
     ASSERT_TRUE(Prefs::IsOpen());
-    // Damaged after the check at open, while the store has the file.
+    // Damaged after the check at open, while the store has the file. The store reads through
+    // its log, whose index tells it when to read pages again: another connection's commit to
+    // the log makes it read the damaged page.
     RenameKeyBehindTheIndex(db(), "Favourites", "Favouritez");
+    RawExec(db(), "PRAGMA user_version = 1");
     Prefs::SetString("Favourites", "quiz");
     Prefs::SetString("Language", "de");
     {
@@ -203,10 +218,24 @@ TEST_F(PreferenceStoreDamageTest, ADatabaseWithNoTablesYetIsAFreshStoreWithoutAn
     EXPECT_EQ(cap.CountAt(LogLevel::Error), 0);
 }
 
-TEST_F(PreferenceStoreDamageTest, AJournalThatCannotBeWrittenKeepsTheFileAndRunsFromMemory) {
-    WriteTwoKeys();
+TEST_F(PreferenceStoreDamageTest, AJournalOrLogThatCannotBeWrittenKeepsTheFileAndRunsFromMemory) {
+    // A file at rest has a rollback journal; one a killed run left still has its log.
+    for (const bool logged : {false, true}) {
+        SCOPED_TRACE(logged ? "with a log" : "with a journal");
+        ResetRegistry::ResetAll();
+        std::filesystem::remove_all(folder_.Path());
+        std::filesystem::create_directories(folder_.Path());
+        WriteTwoKeys();
+        if (logged) {
+            RawExec(db(), "PRAGMA journal_mode=WAL");
+        }
+        ExpectKeptAndFromMemory(logged ? "prefs.db-wal" : "prefs.db-journal");
+    }
+}
+
+void PreferenceStoreDamageTest::ExpectKeptAndFromMemory(const char* blockedName) {
     const std::string sound = ReadFile(db());
-    fs::create_directory(folder_.Path() / "prefs.db-journal");
+    fs::create_directory(folder_.Path() / blockedName);
     {
         LogCapture cap;
         Prefs::Open(folder_.Path());
@@ -221,8 +250,8 @@ TEST_F(PreferenceStoreDamageTest, AJournalThatCannotBeWrittenKeepsTheFileAndRuns
     EXPECT_EQ(Prefs::GetString("Language"), "es");
     EXPECT_EQ(ReadFile(db()), sound);
 
-    // Once the journal can be written again, the choices are all there.
-    fs::remove(folder_.Path() / "prefs.db-journal");
+    // Once the name is free again, the choices are all there.
+    fs::remove(folder_.Path() / blockedName);
     Reopen();
     EXPECT_TRUE(Prefs::IsOpen());
     EXPECT_EQ(Prefs::GetString("Favourites"), "quiz,rhymes");

@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -18,10 +23,13 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <random>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "StoreFlushCounter.h"
 #include "engine/Log.h"
 #include "engine/ResetRegistry.h"
 #include "engine/core/Component.h"
@@ -63,12 +71,13 @@ std::string RandomBytes(std::size_t size, unsigned seed) {
     return bytes;
 }
 
-// Every file in `folder` whose name starts with "prefs.db.corrupt-" (journals excluded).
+// Every file in `folder` whose name starts with "prefs.db.corrupt-" (side files excluded).
 std::vector<fs::path> AsideFiles(const fs::path& folder) {
     std::vector<fs::path> found;
     for (const auto& entry : fs::directory_iterator(folder)) {
         std::string name = entry.path().filename().string();
-        if (name.starts_with("prefs.db.corrupt-") && !name.ends_with("-journal")) {
+        if (name.starts_with("prefs.db.corrupt-") && !name.ends_with("-journal") &&
+            !name.ends_with("-wal") && !name.ends_with("-shm")) {
             found.push_back(entry.path());
         }
     }
@@ -99,12 +108,13 @@ void RawExec(const fs::path& db, const std::string& sql) {
     ASSERT_EQ(rc, SQLITE_OK) << message;
 }
 
-int RawRowCount(const fs::path& db) {
+// One integer the test reads through its own connection; -1 when the query gives none.
+int RawInt(const fs::path& db, const char* sql) {
     sqlite3* conn = nullptr;
-    EXPECT_EQ(sqlite3_open_v2(db.c_str(), &conn, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_open_v2(db.c_str(), &conn, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
     sqlite3_stmt* stmt = nullptr;
     int count = -1;
-    if (sqlite3_prepare_v2(conn, "SELECT count(*) FROM prefs", -1, &stmt, nullptr) == SQLITE_OK &&
+    if (sqlite3_prepare_v2(conn, sql, -1, &stmt, nullptr) == SQLITE_OK &&
         sqlite3_step(stmt) == SQLITE_ROW) {
         count = sqlite3_column_int(stmt, 0);
     }
@@ -113,16 +123,75 @@ int RawRowCount(const fs::path& db) {
     return count;
 }
 
-// The database header's file change counter: it moves with every committed write.
-std::uint32_t ChangeCounter(const fs::path& db) {
-    std::string bytes = ReadBytes(db);
-    if (bytes.size() < 28) {
-        return 0;
+int RawRowCount(const fs::path& db) {
+    return RawInt(db, "SELECT count(*) FROM prefs");
+}
+
+// A row of a file as the store wrote it before keys and strings were text: every key and every
+// string a blob.
+struct OldRow {
+    std::string key;
+    int kind;
+    std::variant<std::int64_t, double, std::string> value;
+};
+
+void WriteOldFormFile(const fs::path& db, const std::vector<OldRow>& rows) {
+    RawExec(db, "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)");
+    sqlite3* conn = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &conn), SQLITE_OK);
+    sqlite3_exec(conn, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    ASSERT_EQ(
+        sqlite3_prepare_v2(conn, "INSERT INTO prefs VALUES(?1, ?2, ?3)", -1, &insert, nullptr),
+        SQLITE_OK);
+    for (const OldRow& row : rows) {
+        sqlite3_bind_blob64(insert, 1, row.key.data(), row.key.size(), SQLITE_STATIC);
+        sqlite3_bind_int(insert, 2, row.kind);
+        if (const auto* i = std::get_if<std::int64_t>(&row.value)) {
+            sqlite3_bind_int64(insert, 3, *i);
+        } else if (const auto* d = std::get_if<double>(&row.value)) {
+            sqlite3_bind_double(insert, 3, *d);
+        } else {
+            const std::string& bytes = std::get<std::string>(row.value);
+            sqlite3_bind_blob64(insert, 3, bytes.data(), bytes.size(), SQLITE_STATIC);
+        }
+        EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE);
+        sqlite3_reset(insert);
     }
-    auto b = [&](int i) {
-        return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i]));
-    };
-    return b(24) << 24 | b(25) << 16 | b(26) << 8 | b(27);
+    sqlite3_finalize(insert);
+    EXPECT_EQ(sqlite3_exec(conn, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(conn);
+}
+
+// What the sqlite3 shell prints for `sql` on `db`; nullopt when there is no shell here.
+std::optional<std::string> ShellQuery(const fs::path& db, const std::string& sql) {
+    if (std::system("command -v sqlite3 >/dev/null 2>&1") != 0) {
+        return std::nullopt;
+    }
+    const std::string command = "sqlite3 '" + db.string() + "' \"" + sql + "\"";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return std::nullopt;
+    }
+    std::string out;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) {
+        out += buffer;
+    }
+    pclose(pipe);
+    return out;
+}
+
+// The database header's write version: 2 while the file is in write-ahead-log mode, 1 with a
+// rollback journal.
+int WriteVersion(const fs::path& db) {
+    const std::string bytes = ReadBytes(db);
+    return bytes.size() > 18 ? bytes[18] : 0;
+}
+
+// Flushes of the disk so far, by all connections opened since the test began.
+int Flushes() {
+    return store_testing::StoreFlushesSoFar().Total();
 }
 
 // Forks; the child runs `body` and is expected to end itself. Returns the wait status.
@@ -146,9 +215,50 @@ void Reopen(const fs::path& folder) {
     Prefs::Open(folder);
 }
 
+void KillSelf(int) {
+    kill(getpid(), SIGKILL);
+}
+
+// A flag a forked child sets and the parent reads after the child is gone: whether the child
+// was inside a Save when it was killed.
+class SharedFlag {
+public:
+    SharedFlag()
+        : flag_(static_cast<volatile int*>(mmap(nullptr, sizeof(int), PROT_READ | PROT_WRITE,
+                                                MAP_SHARED | MAP_ANONYMOUS, -1, 0))) {}
+    ~SharedFlag() { munmap(const_cast<int*>(flag_), sizeof(int)); }
+    SharedFlag(const SharedFlag&) = delete;
+    SharedFlag& operator=(const SharedFlag&) = delete;
+    void Set(bool on) { *flag_ = on ? 1 : 0; }
+    bool IsSet() const { return *flag_ != 0; }
+
+private:
+    volatile int* flag_;
+};
+
+// The value stored under `key` as the file holds it, as text; "(none)" when it holds no row.
+std::string RawValue(const fs::path& db, const std::string& key) {
+    sqlite3* conn = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(db.c_str(), &conn, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    std::string value = "(none)";
+    if (sqlite3_prepare_v2(conn, "SELECT CAST(value AS TEXT) FROM prefs WHERE key = ?1", -1, &stmt,
+                           nullptr) == SQLITE_OK &&
+        sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC) ==
+            SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(stmt, 0);
+        value = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(conn);
+    return value;
+}
+
 class PreferenceStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        store_testing::CountStoreFlushes();
         ResetRegistry::ResetAll();
         Log::SetEchoToStderr(false);
     }
@@ -403,32 +513,177 @@ TEST_F(PreferenceStoreTest, OddKeysAndValuesRoundTrip) {
     EXPECT_FALSE(Prefs::HasKey("nul"));
     EXPECT_EQ(Prefs::GetInt(std::string("nul\0other", 9)), 5);
     EXPECT_EQ(RawRowCount(folder_.db()), static_cast<int>(pairs.size()) + 1);
+    // Text where it is UTF-8 without a NUL; the rest (the NUL keys, the one not UTF-8, and of
+    // the values those two and the random megabyte) as blobs.
+    EXPECT_EQ(RawInt(folder_.db(), "SELECT count(*) FROM prefs WHERE typeof(key) = 'blob'"), 3);
+    EXPECT_EQ(RawInt(folder_.db(),
+                     "SELECT count(*) FROM prefs WHERE kind = 2 AND typeof(value) = 'blob'"),
+              3);
+}
+
+// ---- files from before keys and strings were text ----------------------------------------
+
+TEST_F(PreferenceStoreTest, AFileOfBlobKeysOpensWholeAndItsFirstSaveStoresThemAsText) {
+    const std::string notUtf8 = "not utf-8 \xff";
+    const std::string nulKey("nul\0key", 7);
+    WriteOldFormFile(folder_.db(), {{"Language", 2, std::string("Latviešu")},
+                                    {"Favourites", 2, std::string("quiz,rhymes")},
+                                    {"Volume", 1, 0.5},
+                                    {"Rounds", 0, std::int64_t{3}},
+                                    {"", 2, std::string()},
+                                    {notUtf8, 2, std::string("\xc3(")},
+                                    {nulKey, 0, std::int64_t{1}},
+                                    {"Future", 9, std::int64_t{1}}});
+    auto blobKeys = [&] {
+        return RawInt(folder_.db(), "SELECT count(*) FROM prefs WHERE typeof(key) = 'blob'");
+    };
+    auto expectValues = [&] {
+        EXPECT_EQ(Prefs::GetString("Language"), "Latviešu");
+        EXPECT_EQ(Prefs::GetString("Favourites"), "quiz,rhymes");
+        EXPECT_EQ(Prefs::GetFloat("Volume"), 0.5f);
+        EXPECT_TRUE(Prefs::HasKey(""));
+        EXPECT_EQ(Prefs::GetString(notUtf8), "\xc3(");
+        EXPECT_EQ(Prefs::GetInt(nulKey), 1);
+    };
+    {
+        LogCapture cap;
+        Prefs::Open(folder_.path());
+        EXPECT_EQ(cap.CountAt(LogLevel::Error), 0);
+        EXPECT_EQ(cap.CountAt(LogLevel::Warning), 1) << "the row of unknown kind";
+    }
+    expectValues();
+    EXPECT_EQ(Prefs::GetInt("Rounds"), 3);
+    EXPECT_EQ(blobKeys(), 8) << "opening writes no row";
+
+    // A deleted key must not come back from its old row, nor a set one stand beside it.
+    Prefs::DeleteKey("Rounds");
+    Prefs::SetInt("Future", 4);
+    Prefs::Close();
+    EXPECT_EQ(RawRowCount(folder_.db()), 7);
+    EXPECT_EQ(blobKeys(), 2) << "only the keys that are not text stay blobs";
+    EXPECT_EQ(RawInt(folder_.db(),
+                     "SELECT count(*) FROM prefs WHERE kind = 2 AND typeof(value) = 'blob'"),
+              1);
+    {
+        LogCapture cap;
+        Reopen(folder_.path());
+        EXPECT_EQ(cap.CountAt(LogLevel::Warning) + cap.CountAt(LogLevel::Error), 0);
+    }
+    expectValues();
+    EXPECT_FALSE(Prefs::HasKey("Rounds"));
+    EXPECT_EQ(Prefs::GetInt("Future"), 4);
+
+    const std::optional<std::string> shell =
+        ShellQuery(folder_.db(), "select * from prefs where key='Language'");
+    if (!shell) {
+        GTEST_SKIP() << "no sqlite3 shell here (tools/setup installs it)";
+    }
+    EXPECT_EQ(*shell, "Language|2|Latviešu\n");
+}
+
+TEST_F(PreferenceStoreTest, ChildKilledWhileStoringABlobFileAsTextLosesNothing) {
+    std::vector<OldRow> rows;
+    for (int i = 0; i < 300; ++i) {
+        rows.push_back({"key " + std::to_string(i), 2, "value " + std::to_string(i)});
+    }
+    rows.push_back({"big", 2, std::string(100000, 'b')});
+    const fs::path original = folder_.path() / "old.db";
+    WriteOldFormFile(original, rows);
+    const int total = static_cast<int>(rows.size());
+    auto copyInto = [&](const StoreFolder& folder) {
+        fs::copy_file(original, folder.db(), fs::copy_options::overwrite_existing);
+    };
+
+    // How long that first save takes here, so that the kills spread over all of it.
+    std::chrono::microseconds saveTime;
+    {
+        StoreFolder timing;
+        copyInto(timing);
+        Prefs::Open(timing.path());
+        const auto start = std::chrono::steady_clock::now();
+        Prefs::Save();
+        saveTime = std::chrono::duration_cast<std::chrono::microseconds>(
+            std::chrono::steady_clock::now() - start);
+        ResetRegistry::ResetAll();
+    }
+    constexpr int kRuns = 30;
+    SharedFlag inSave;
+    int killedInSave = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        StoreFolder folder;
+        copyInto(folder);
+        const long delayUs = 1 + saveTime.count() * 2 * run / kRuns;
+        inSave.Set(false);
+        int status = RunChild([&] {
+            Prefs::Open(folder.path());
+            signal(SIGALRM, KillSelf);
+            itimerval timer{};
+            timer.it_value.tv_sec = delayUs / 1000000;
+            timer.it_value.tv_usec = delayUs % 1000000;
+            inSave.Set(true);
+            setitimer(ITIMER_REAL, &timer, nullptr);
+            Prefs::Save();
+            inSave.Set(false);
+            for (;;) {
+                pause();
+            }
+        });
+        killedInSave += inSave.IsSet();
+        ASSERT_TRUE(WIFSIGNALED(status)) << delayUs;
+        ASSERT_EQ(WTERMSIG(status), SIGKILL) << delayUs;
+        // All of the file in one form or the other, never a mix.
+        const int blobs =
+            RawInt(folder.db(), "SELECT count(*) FROM prefs WHERE typeof(key) = 'blob'");
+        EXPECT_TRUE(blobs == 0 || blobs == total) << delayUs << "us: " << blobs << " blobs";
+
+        LogCapture cap;
+        Reopen(folder.path());
+        EXPECT_EQ(cap.CountAt(LogLevel::Error), 0) << delayUs;
+        int whole = 0;
+        for (int i = 0; i < 300; ++i) {
+            whole += Prefs::GetString("key " + std::to_string(i)) == "value " + std::to_string(i);
+        }
+        EXPECT_EQ(whole, 300) << delayUs;
+        EXPECT_EQ(Prefs::GetString("big"), std::string(100000, 'b')) << delayUs;
+        ResetRegistry::ResetAll();
+    }
+    EXPECT_GE(killedInSave, 1) << "a save takes " << saveTime.count() << "us";
 }
 
 TEST_F(PreferenceStoreTest, SaveWithNoChangesDoesNotWrite) {
     Prefs::Open(folder_.path());
     Prefs::SetInt("a", 1);
     Prefs::Save();
-    std::uint32_t before = ChangeCounter(folder_.db());
-    ASSERT_NE(before, 0u);
+    const store_testing::StoreFlushes before = store_testing::StoreFlushesSoFar();
     Prefs::Save();
     Prefs::SetInt("a", 1);  // the same value again is no change
     Prefs::Save();
-    EXPECT_EQ(ChangeCounter(folder_.db()), before);
+    const store_testing::StoreFlushes idle = store_testing::StoreFlushesSoFar() - before;
+    EXPECT_EQ(idle.writes, 0);
+    EXPECT_EQ(idle.Total(), 0);
     Prefs::SetInt("a", 2);
     Prefs::Save();
-    EXPECT_NE(ChangeCounter(folder_.db()), before);
+    EXPECT_GT((store_testing::StoreFlushesSoFar() - before).writes, 0);
 }
 
-TEST_F(PreferenceStoreTest, SaveIsOneTransaction) {
+TEST_F(PreferenceStoreTest, ASaveIsOneTransactionAndOneFlush) {
     Prefs::Open(folder_.path());
-    for (int i = 0; i < 100; ++i) {
-        Prefs::SetInt("k" + std::to_string(i), i);
+    Prefs::SetInt("first", 1);
+    Prefs::Save();  // the first save into a new log also flushes the log's header
+    for (const int changes : {1, 101}) {
+        for (int i = 0; i < changes; ++i) {
+            Prefs::SetInt("k" + std::to_string(i), changes);
+        }
+        Prefs::SetString("s", std::to_string(changes));
+        const store_testing::StoreFlushes before = store_testing::StoreFlushesSoFar();
+        Prefs::Save();
+        const store_testing::StoreFlushes save = store_testing::StoreFlushesSoFar() - before;
+        EXPECT_EQ(save.wal, 1) << changes << " changes";
+        EXPECT_EQ(save.Total(), 1) << changes << " changes";
     }
-    Prefs::SetString("s", "v");
-    std::uint32_t before = ChangeCounter(folder_.db());
-    Prefs::Save();
-    EXPECT_EQ(ChangeCounter(folder_.db()), before + 1);
+    Reopen(folder_.path());
+    EXPECT_EQ(Prefs::GetInt("k100"), 101);
+    EXPECT_EQ(Prefs::GetString("s"), "101");
 }
 
 TEST_F(PreferenceStoreTest, OpenOnAnOpenStoreSavesAndClosesItFirst) {
@@ -469,6 +724,111 @@ TEST_F(PreferenceStoreTest, ChangesMadeBeforeOpenStayPendingOnTopOfTheFile) {
     EXPECT_EQ(Prefs::GetInt("overridden"), 2);
     EXPECT_EQ(Prefs::GetInt("early"), 3);
     EXPECT_FALSE(Prefs::HasKey("removed"));
+}
+
+// ---- the write-ahead log ----------------------------------------------------------------------
+
+TEST_F(PreferenceStoreTest, WhileOpenTheFileKeepsALogThatCloseFoldsBackIn) {
+    const fs::path wal(folder_.db().string() + "-wal");
+    const fs::path shm(folder_.db().string() + "-shm");
+    Prefs::Open(folder_.path());
+    Prefs::SetString("Language", "en");
+    Prefs::Save();
+    EXPECT_EQ(WriteVersion(folder_.db()), 2);
+    EXPECT_TRUE(fs::exists(wal));
+    EXPECT_EQ(RawValue(folder_.db(), "Language"), "en") << "another reader sees the save";
+    Prefs::Close();
+    EXPECT_EQ(WriteVersion(folder_.db()), 1) << "at rest with a rollback journal, as before";
+    EXPECT_FALSE(fs::exists(wal));
+    EXPECT_FALSE(fs::exists(shm));
+    EXPECT_EQ(RawValue(folder_.db(), "Language"), "en");
+}
+
+TEST_F(PreferenceStoreTest, WhereNoLogCanBeKeptSavesGoThroughTheRollbackJournal) {
+    Prefs::Open(folder_.path());
+    Prefs::SetInt("a", 1);
+    Prefs::Close();
+    // The log's index cannot be made: the file reads as ever, but may not take a log.
+    const fs::path blocker(folder_.db().string() + "-shm");
+    fs::create_directory(blocker);
+    {
+        LogCapture cap;
+        Reopen(folder_.path());
+        EXPECT_EQ(cap.CountAt(LogLevel::Error), 0);
+        EXPECT_TRUE(cap.HasFragment("rollback journal"));
+    }
+    EXPECT_TRUE(Prefs::IsOpen());
+    EXPECT_EQ(Prefs::GetInt("a"), 1);
+    Prefs::SetInt("a", 2);
+    const store_testing::StoreFlushes before = store_testing::StoreFlushesSoFar();
+    Prefs::Save();
+    const store_testing::StoreFlushes save = store_testing::StoreFlushesSoFar() - before;
+    EXPECT_EQ(save.wal, 0);
+    EXPECT_GE(save.journal, 1);
+    Prefs::Close();
+    EXPECT_EQ(WriteVersion(folder_.db()), 1);
+    fs::remove(blocker);
+    Reopen(folder_.path());
+    EXPECT_EQ(Prefs::GetInt("a"), 2);
+}
+
+// The pages a write-ahead log holds (its frames whose salts match its header's).
+std::vector<std::uint32_t> PagesInLog(const std::string& log) {
+    auto word = [&](std::size_t at) {
+        std::uint32_t v = 0;
+        for (std::size_t i = 0; i < 4; ++i) {
+            v = v << 8 | static_cast<unsigned char>(log[at + i]);
+        }
+        return v;
+    };
+    std::vector<std::uint32_t> pages;
+    if (log.size() < 32) {
+        return pages;
+    }
+    const std::size_t pageSize = word(8);
+    for (std::size_t at = 32; at + 24 + pageSize <= log.size(); at += 24 + pageSize) {
+        if (word(at + 8) != word(16) || word(at + 12) != word(20)) {
+            break;
+        }
+        pages.push_back(word(at));
+    }
+    return pages;
+}
+
+TEST_F(PreferenceStoreTest, ADamagedFileIsMovedAsideWithTheLogAKilledRunLeft) {
+    int status = RunChild([&] {
+        Prefs::Open(folder_.path());
+        for (int i = 0; i < 300; ++i) {
+            Prefs::SetString("key " + std::to_string(i), RandomBytes(100, i));
+        }
+        Prefs::Close();
+        Prefs::Open(folder_.path());
+        Prefs::SetString("Language", "en");
+        Prefs::Save();
+        kill(getpid(), SIGKILL);
+    });
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const fs::path wal(folder_.db().string() + "-wal");
+    const std::string log = ReadBytes(wal);
+    const std::vector<std::uint32_t> logged = PagesInLog(log);
+    ASSERT_FALSE(logged.empty()) << "the last save is still in the log";
+    // Scribble over a page of the file that the log does not hold, where reads still go.
+    std::string bytes = ReadBytes(folder_.db());
+    std::uint32_t page = 2;
+    while (std::find(logged.begin(), logged.end(), page) != logged.end()) {
+        ++page;
+    }
+    ASSERT_LE(page * 4096, bytes.size());
+    bytes.replace((page - 1) * 4096, 4096, RandomBytes(4096, 42));
+    WriteBytes(folder_.db(), bytes);
+
+    Prefs::Open(folder_.path());
+    EXPECT_TRUE(Prefs::IsOpen());
+    std::vector<fs::path> aside = AsideFiles(folder_.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(ReadBytes(aside[0]) == bytes) << "the log was folded into the damaged file";
+    EXPECT_TRUE(ReadBytes(fs::path(aside[0].string() + "-wal")) == log);
+    EXPECT_FALSE(Prefs::HasKey("Language"));
 }
 
 // ---- failed saves ----------------------------------------------------------------------------
@@ -600,18 +960,16 @@ bool HoldsOneWholeGeneration(int& gen) {
     return whole;
 }
 
-void KillSelf(int) {
-    kill(getpid(), SIGKILL);
-}
-
 TEST_F(PreferenceStoreTest, ChildKilledInsideASaveLeavesOneWholeSave) {
     // Each child saves three generations, then arms a timer that SIGKILLs it a little later
     // (a different delay for each child) while it keeps saving; the kills land at all points of
     // a Save's transaction. What is on disk must always be one whole generation.
-    int hotJournals = 0;
+    SharedFlag inSave;
+    int killedInSave = 0;
     for (int run = 0; run < 40; ++run) {
         StoreFolder folder;
         int delayUs = 1 + run * 100;
+        inSave.Set(false);
         int status = RunChild([&] {
             Prefs::Open(folder.path());
             for (int gen = 1; gen <= 3; ++gen) {
@@ -624,17 +982,15 @@ TEST_F(PreferenceStoreTest, ChildKilledInsideASaveLeavesOneWholeSave) {
             timer.it_value.tv_usec = delayUs;
             setitimer(ITIMER_REAL, &timer, nullptr);
             for (int gen = 4;; ++gen) {
+                inSave.Set(true);
                 Prefs::Save();
+                inSave.Set(false);
                 SetGeneration(gen + 1);
             }
         });
         ASSERT_TRUE(WIFSIGNALED(status)) << delayUs;
         ASSERT_EQ(WTERMSIG(status), SIGKILL) << delayUs;
-        fs::path journal(folder.db().string() + "-journal");
-        std::error_code ec;
-        if (fs::exists(journal) && fs::file_size(journal, ec) > 0) {
-            ++hotJournals;
-        }
+        killedInSave += inSave.IsSet();
 
         LogCapture cap;
         Reopen(folder.path());
@@ -644,30 +1000,11 @@ TEST_F(PreferenceStoreTest, ChildKilledInsideASaveLeavesOneWholeSave) {
         EXPECT_GE(gen, 3) << delayUs;
         ResetRegistry::ResetAll();
     }
-    // Most kills land while a journal is being written; make sure some did.
-    EXPECT_GE(hotJournals, 1);
+    // Most kills land inside a Save; make sure some did.
+    EXPECT_GE(killedInSave, 1);
 }
 
 // ---- saving at the end of the frame ----------------------------------------------------------
-
-// The value stored under `key` as the file holds it, as text; "(none)" when it holds no row.
-std::string RawValue(const fs::path& db, const std::string& key) {
-    sqlite3* conn = nullptr;
-    EXPECT_EQ(sqlite3_open_v2(db.c_str(), &conn, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    sqlite3_stmt* stmt = nullptr;
-    std::string value = "(none)";
-    if (sqlite3_prepare_v2(conn, "SELECT CAST(value AS TEXT) FROM prefs WHERE key = ?1", -1, &stmt,
-                           nullptr) == SQLITE_OK &&
-        sqlite3_bind_blob(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC) ==
-            SQLITE_OK &&
-        sqlite3_step(stmt) == SQLITE_ROW) {
-        const unsigned char* text = sqlite3_column_text(stmt, 0);
-        value = text != nullptr ? reinterpret_cast<const char*>(text) : "";
-    }
-    sqlite3_finalize(stmt);
-    sqlite3_close(conn);
-    return value;
-}
 
 // Stores what its hooks are given, as a screen's code stores a choice.
 class Chooser : public Component {
@@ -693,10 +1030,10 @@ TEST_F(PreferenceStoreTest, AFrameSavesItsChangesOnceAtItsEnd) {
     Prefs::SetInt("gone", 1);
     Prefs::Save();
     world.Step();
-    const std::uint32_t start = ChangeCounter(db);
-    ASSERT_NE(start, 0u);
+    // Each save is one flush of the log, so flushes count saves.
+    const int start = Flushes();
     world.Step(10);
-    EXPECT_EQ(ChangeCounter(db), start) << "no changes, no saves";
+    EXPECT_EQ(Flushes(), start) << "no changes, no saves";
 
     // Changes from every part of one frame, the end-of-frame work before the save included.
     int frame = 0;
@@ -713,7 +1050,7 @@ TEST_F(PreferenceStoreTest, AFrameSavesItsChangesOnceAtItsEnd) {
     const std::uint64_t late = world.Backend().Loop().AddEndOfFrameWork(
         FrameLoop::Stage::WebPump, "late change", [&] { Prefs::SetFloat("late", 0.5f); });
     world.Step();
-    EXPECT_EQ(ChangeCounter(db), start + 1);
+    EXPECT_EQ(Flushes(), start + 1);
     EXPECT_EQ(RawValue(db, "k0"), "1");
     EXPECT_EQ(RawValue(db, "k199"), "1");
     EXPECT_EQ(RawValue(db, "post"), "frame 1");
@@ -722,12 +1059,12 @@ TEST_F(PreferenceStoreTest, AFrameSavesItsChangesOnceAtItsEnd) {
     world.Backend().Loop().RemoveEndOfFrameWork(late);
 
     world.Step(5);
-    EXPECT_EQ(ChangeCounter(db), start + 6) << "one save a frame";
+    EXPECT_EQ(Flushes(), start + 6) << "one save a frame";
     EXPECT_EQ(RawValue(db, "k199"), "6");
     chooser.update = nullptr;
     chooser.postUpdate = nullptr;
     world.Step(10);
-    EXPECT_EQ(ChangeCounter(db), start + 6);
+    EXPECT_EQ(Flushes(), start + 6);
 
     // A destroy's change comes after the frame's save: the next frame saves it.
     chooser.destroyed = [] { Prefs::SetInt("bye", 1); };
@@ -736,7 +1073,7 @@ TEST_F(PreferenceStoreTest, AFrameSavesItsChangesOnceAtItsEnd) {
     EXPECT_EQ(RawValue(db, "bye"), "(none)");
     world.Step();
     EXPECT_EQ(RawValue(db, "bye"), "1");
-    EXPECT_EQ(ChangeCounter(db), start + 7);
+    EXPECT_EQ(Flushes(), start + 7);
 }
 
 TEST_F(PreferenceStoreTest, AFrameWhoseSaveFailsLeavesTheRetryToTheNextChange) {
@@ -901,18 +1238,34 @@ TEST_F(PreferenceStoreTest, TwoCorruptFilesInARowAreBothKept) {
                 (contents[0] == second && contents[1] == first));
 }
 
-TEST_F(PreferenceStoreTest, JournalOfACorruptFileMovesWithIt) {
+TEST_F(PreferenceStoreTest, SideFilesOfACorruptFileMoveWithIt) {
     const std::string garbage = RandomBytes(4096, 5);
-    // A journal whose first byte is zero is not hot, so SQLite leaves it as it is.
-    const std::string journal = std::string(1, '\0') + RandomBytes(600, 6);
     WriteBytes(folder_.db(), garbage);
-    WriteBytes(fs::path(folder_.db().string() + "-journal"), journal);
+    // A journal whose first byte is zero is not hot, so SQLite leaves it as it is.
+    const std::pair<const char*, std::string> sides[] = {
+        {"-journal", std::string(1, '\0') + RandomBytes(600, 6)},
+        {"-wal", RandomBytes(700, 7)},
+        {"-shm", RandomBytes(800, 8)}};
+    for (const auto& [suffix, bytes] : sides) {
+        WriteBytes(fs::path(folder_.db().string() + suffix), bytes);
+    }
     Prefs::Open(folder_.path());
     std::vector<fs::path> aside = AsideFiles(folder_.path());
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(ReadBytes(aside[0]), garbage);
-    EXPECT_EQ(ReadBytes(fs::path(aside[0].string() + "-journal")), journal);
-    EXPECT_FALSE(fs::exists(fs::path(folder_.db().string() + "-journal")));
+    for (const auto& [suffix, bytes] : sides) {
+        const fs::path moved(aside[0].string() + suffix);
+        ASSERT_TRUE(fs::exists(moved)) << suffix;
+        // The log's index is SQLite's own scratch, rebuilt when the log is read.
+        if (std::string(suffix) != "-shm") {
+            EXPECT_TRUE(ReadBytes(moved) == bytes) << suffix;
+        }
+    }
+    EXPECT_TRUE(Prefs::IsOpen());
+    Prefs::SetInt("k", 1);
+    Prefs::Save();
+    Reopen(folder_.path());
+    EXPECT_EQ(Prefs::GetInt("k"), 1);
 }
 
 TEST_F(PreferenceStoreTest, BadRowsAreSkippedWithAWarning) {

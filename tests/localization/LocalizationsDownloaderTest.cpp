@@ -12,6 +12,8 @@
 
 #include "devserver/LocalServer.h"
 #include "devserver/SheetServer.h"
+#include "engine/ResetRegistry.h"
+#include "engine/core/BackgroundJob.h"
 #include "engine/core/Resources.h"
 #include "engine/net/WebRequest.h"
 #include "engine/time/Time.h"
@@ -40,6 +42,24 @@ const std::string kEngineTable =
 std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A table of `keys` rows with texts in the three languages, as long as real texts.
+std::string LargeTable(int keys, const std::string& word) {
+    std::string text = "LanguageEnglish,English,Latvian,Russian\n";
+    for (int i = 0; i < keys; ++i) {
+        const std::string n = std::to_string(i);
+        text += "large.key" + n + "," + word + " " + n + ",\"" + word + ", numurs " + n + "\"," +
+                word + " номер " + n + "\\nвторая строка\n";
+    }
+    return text;
+}
+
+// Blocks until no table is being read; the frames are the test's to run.
+void WaitForReaders() {
+    while (engine::BackgroundJob::Running() > 0) {
+        engine::BackgroundJob::WaitForAny(1000);
+    }
 }
 
 SheetServer::Reply Table(const std::string& text) {
@@ -291,8 +311,8 @@ TEST_F(LocalizationsDownloaderTest, ALaterDownloadReplacesTheEarlierOne) {
     EXPECT_EQ(LocalizationTable::Get("menuStart.tagline"), "Later");
 }
 
-// In the authoring tools (not playing) the project's files are rewritten; the queue has no
-// pump of its own there, yet the downloads finish.
+// In the authoring tools (not playing) the project's files are rewritten, the sheet laid over
+// them; the queue has no pump of its own there, yet the downloads finish.
 TEST_F(LocalizationsDownloaderTest, TheAuthoringToolsRewriteTheProjectFiles) {
     testing_support::TempFolder project("merrylarks-project");
     Downloader::gameLocalizationsPath = (project.Path() / "Localization.csv").string();
@@ -301,7 +321,10 @@ TEST_F(LocalizationsDownloaderTest, TheAuthoringToolsRewriteTheProjectFiles) {
     world_.Facts().authoring = true;
     world_.Facts().playing = false;
     Download();
-    EXPECT_EQ(ReadFile(Downloader::gameLocalizationsPath), kGameTable);
+    EXPECT_EQ(ReadFile(Downloader::gameLocalizationsPath),
+              "LanguageEnglish,English,Russian,Latvian\n"
+              "old,old,,\n"
+              "menuStart.tagline,Fresh tagline,Свежая строка,Svaiga rinda\n");
     EXPECT_EQ(ReadFile(Downloader::engineLocalizationPath), kEngineTable);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(project.Path()), {}), 2);
     EXPECT_EQ(LocalizationTable::Get("menuStart.tagline"), "Fresh tagline");
@@ -349,4 +372,115 @@ TEST_F(LocalizationsDownloaderTest, FilesSkinsAndTheLoadHook) {
     EXPECT_EQ(Downloader::customResourceLoad("NoSuchTable"), std::nullopt);
     EXPECT_EQ(Downloader::customResourceLoad("EngineLocalization"),
               engine::Resources::LoadText("EngineLocalization"));
+}
+
+// A table of a megabyte is read on a worker: frames go on with the texts in use meanwhile, no
+// row of it is read on the main thread, and the first frame after the worker is through puts
+// it in place. A reset while a worker reads waits for it.
+TEST_F(LocalizationsDownloaderTest, ALargeTableIsReadOffTheMainThread) {
+    engine::WebRequest::Limits().totalSeconds = 60;
+    engine::WebRequest::Limits().maxBodyBytes = 16u << 20;
+    const std::string large = LargeTable(15'000, "Fresh") +
+                              "menuStart.tagline,Fresh tagline,Svaiga rinda,Свежая строка\n";
+    ServeBoth(Table(large), Table(kEngineTable));
+    const std::string shown = LocalizationTable::Get("menuStart.tagline");
+    const std::size_t rowsRead = toolkit::CsvReader::RowsReadOnThisThread();
+
+    Downloader::RedownloadLocalizationsOnlyToCacheAndResources();
+    ASSERT_TRUE(StepUntil(
+        world_, [] { return engine::BackgroundJob::Running() > 0 || !Downloader::Busy(); }));
+    ASSERT_EQ(engine::BackgroundJob::Running(), 1u) << "the game table is being read";
+    EXPECT_EQ(LocalizationTable::Get("menuStart.tagline"), shown);
+    WaitForReaders();
+    world_.Step();
+    EXPECT_EQ(LocalizationTable::Get("menuStart.tagline"), "Fresh tagline");
+    EXPECT_EQ(LocalizationTable::Get("large.key14999"), "Fresh 14999");
+    ASSERT_TRUE(StepUntil(world_, [] { return !Downloader::Busy(); }));
+    EXPECT_EQ(LocalizationTable::Get("UnknownNick"), "Guest");
+    EXPECT_EQ(toolkit::CsvReader::RowsReadOnThisThread(), rowsRead);
+    EXPECT_EQ(Downloader::cachedBytes.at("Localization"), large);
+
+    Downloader::RedownloadLocalizationsOnlyToCacheAndResources();
+    ASSERT_TRUE(StepUntil(
+        world_, [] { return engine::BackgroundJob::Running() > 0 || !Downloader::Busy(); }));
+    engine::ResetRegistry::ResetAll();
+    EXPECT_EQ(engine::BackgroundJob::Running(), 0u);
+    EXPECT_FALSE(Downloader::Busy());
+}
+
+// One rule for a preview run and the translator's pull: what a preview shows for a sheet is
+// what the app shows once the pull has written the project's files. Keys the sheet lost keep
+// their texts, and no empty cell, of either tab, replaces a text.
+TEST_F(LocalizationsDownloaderTest, APreviewShowsWhatThePullShips) {
+    // The app's own tables, a few hundred kilobytes: more time than the small fixtures get.
+    engine::WebRequest::Limits().totalSeconds = 60;
+    engine::WebRequest::Limits().maxBodyBytes = 4u << 20;
+    const std::string builtInGame = *engine::Resources::LoadText("Localization");
+    const std::string builtInEngine = *engine::Resources::LoadText("EngineLocalization");
+    const auto withRow = [](std::string table, const std::string& key, const std::string& row) {
+        const std::size_t at = table.find("\n" + key + ",");
+        const std::size_t end = table.find('\n', at + 1);
+        return table.replace(at + 1, end - at, row.empty() ? row : row + "\n");
+    };
+    std::string game = withRow(builtInGame, "menuStart.tagline", "");
+    game = withRow(game, "menuSelection.labelSelectedGameGumption",
+                   "menuSelection.labelSelectedGameGumption,Sharp Wits,,Смекалка");
+    game = withRow(game, "menuSelection.labelSelectedGameImagination",
+                   "menuSelection.labelSelectedGameImagination,Fancy,Fantāzija,Фантазия");
+    game += "brandNew.key,New,Jauns,Новый\n";
+    const std::string engineTable =
+        builtInEngine + "menuSelection.labelSelectedGameEducation,Study,,\n";
+    ServeBoth(Table(game), Table(engineTable));
+
+    struct Case {
+        const char* name;
+        const char* key;
+        const char* language;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {"deleted key", "menuStart.tagline", "English",
+         "Spoken party games for friends and family"},
+        {"empty cell", "menuSelection.labelSelectedGameGumption", "Latvian", "Atjautība"},
+        {"beside an empty cell", "menuSelection.labelSelectedGameGumption", "English",
+         "Sharp Wits"},
+        {"new key", "brandNew.key", "Russian", "Новый"},
+        {"changed text", "menuSelection.labelSelectedGameImagination", "Latvian", "Fantāzija"},
+        {"engine tab, its language", "menuSelection.labelSelectedGameEducation", "English",
+         "Study"},
+        {"engine tab, the others", "menuSelection.labelSelectedGameEducation", "Latvian",
+         "Mācīšanās"},
+        {"engine tab, the others", "menuSelection.labelSelectedGameEducation", "Russian",
+         "Обучение"},
+    };
+    const auto check = [&cases](const char* run) {
+        for (const Case& c : cases) {
+            LocalizationTable::SetLanguage(c.language);
+            EXPECT_EQ(LocalizationTable::Get(c.key, false), c.text)
+                << run << ": " << c.name << ", " << c.language;
+        }
+    };
+    Download();
+    check("preview");
+
+    testing_support::TempFolder project("merrylarks-project");
+    std::ofstream(project.Path() / "Localization.csv", std::ios::binary) << builtInGame;
+    std::ofstream(project.Path() / "EngineLocalization.csv", std::ios::binary) << builtInEngine;
+    Downloader::gameLocalizationsPath = (project.Path() / "Localization.csv").string();
+    Downloader::engineLocalizationPath = (project.Path() / "EngineLocalization.csv").string();
+    world_.Facts().authoring = true;
+    world_.Facts().playing = false;
+    Download();
+    check("pull");
+
+    // The app as it ships after the pull: the project's files are its tables.
+    const std::vector<std::filesystem::path> folders = engine::Resources::Folders();
+    engine::ResetRegistry::ResetAll();
+    engine::Resources::ClearFolders();
+    engine::Resources::AddFolder(project.Path());
+    check("shipped");
+    engine::Resources::ClearFolders();
+    for (const auto& folder : folders) {
+        engine::Resources::AddFolder(folder);
+    }
 }

@@ -64,6 +64,17 @@ TEST(AtlasTest, SpritesAndBordersOutsideThePictureAreRefused) {
     }
 }
 
+// A later, smaller picture would leave the sprites read before it hanging outside it.
+TEST(AtlasTest, KeepsItsFirstImage) {
+    HeadlessWorld world;
+    const auto atlas = toolkit::Atlas::Parse(
+        "image a.png 64 32\nsprite frame 0 0 32 32 8 8 8 8\nimage b.png 2 2\n", "two", ".");
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_EQ(atlas->GetImage()->Width(), 64);
+    EXPECT_EQ(atlas->GetImage()->File(), std::filesystem::path("./a.png"));
+    EXPECT_TRUE(world.Log().HasFragment("line 3 skipped: an atlas has one image"));
+}
+
 TEST(AtlasTest, LoadsFromTheResourceFolders) {
     HeadlessWorld world;
     const auto folder = world.DataFolder() / "res";

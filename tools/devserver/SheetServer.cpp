@@ -1,5 +1,7 @@
 #include "devserver/SheetServer.h"
 
+#include "devserver/SheetFaults.h"
+
 #include <httplib.h>
 
 #include <algorithm>
@@ -37,6 +39,11 @@ void SheetServer::ServeReply(const std::string& tabId, Reply reply) {
     tabs_[tabId] = Tab{{}, std::move(reply), false};
 }
 
+void SheetServer::ServeFaults(std::uint64_t seed) {
+    std::lock_guard lock(mutex_);
+    faultSeed_ = seed;
+}
+
 std::vector<std::string> SheetServer::Requests() const {
     std::lock_guard lock(mutex_);
     return requests_;
@@ -55,16 +62,20 @@ void SheetServer::Install(httplib::Server& server) {
                                                            httplib::Response& response) {
         Tab tab;
         bool known = false;
+        std::optional<std::uint64_t> faultSeed;
+        std::string gid;
         {
             std::lock_guard lock(mutex_);
             requests_.push_back(request.target);
-            const std::string gid = request.get_param_value("gid");
+            gid = request.get_param_value("gid");
             const auto found = tabs_.find(gid);
             known = request.matches[1] == documentId_ &&
                     request.get_param_value("id") == documentId_ &&
                     request.get_param_value("format") == "csv" && found != tabs_.end();
             if (known) {
                 tab = found->second;
+                ++found->second.requests;
+                faultSeed = faultSeed_;
             }
         }
         if (!known) {
@@ -81,6 +92,14 @@ void SheetServer::Install(httplib::Server& server) {
                 return;
             }
             reply.body = *text;
+        }
+        if (faultSeed) {
+            SheetFaults::Choice fault = SheetFaults(*faultSeed).For(gid, tab.requests, reply.body);
+            response.set_header("X-Sheet-Fault", fault.name);
+            reply = std::move(fault.reply);
+            if (reply.redirectTo == "(itself)") {
+                reply.redirectTo = request.target;
+            }
         }
         response.status = reply.status;
         if (!reply.redirectTo.empty()) {

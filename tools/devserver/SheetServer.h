@@ -6,13 +6,18 @@
 // reply, which can also play the ways a real service misbehaves: another status, a page that
 // is no table, a body cut short, a redirect, a reply that trickles in slowly. Every request is
 // recorded. Handlers run on the server's threads; the class is safe to use meanwhile.
+//
+// With ServeFaults, every request of a known tab is answered with a fault of SheetFaults
+// made from the tab's text, and the reply names it in its X-Sheet-Fault header.
 #pragma once
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +50,8 @@ public:
 
     void ServeFile(const std::string& tabId, std::filesystem::path file);
     void ServeReply(const std::string& tabId, Reply reply);
+    // From now on, answers the tabs with the faults that `seed` picks (see SheetFaults).
+    void ServeFaults(std::uint64_t seed);
     // Adds the export route (and a 404 for everything else) to `server`.
     void Install(httplib::Server& server);
 
@@ -58,6 +65,7 @@ private:
         std::filesystem::path file;
         Reply reply;
         bool fromFile = false;
+        std::uint64_t requests = 0;
     };
 
     std::string documentId_;
@@ -66,6 +74,7 @@ private:
     bool releasing_ = false;
     std::map<std::string, Tab> tabs_;
     std::vector<std::string> requests_;
+    std::optional<std::uint64_t> faultSeed_;
 };
 
 }  // namespace devserver

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <map>
 #include <sstream>
 
 #include "app/script/ScreenReport.h"
 #include "engine/Log.h"
+#include "engine/core/BackgroundJob.h"
 #include "engine/core/FrameDriver.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
@@ -15,15 +19,21 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/ScreenCapture.h"
+#include "engine/time/Time.h"
+#include "localization/LocalizationsDownloader.h"
+#include "toolkit/Button.h"
+#include "toolkit/Font.h"
 #include "toolkit/Panel.h"
 #include "toolkit/Root.h"
 #include "toolkit/ScrollView.h"
+#include "toolkit/Slider.h"
 #include "toolkit/UiCamera.h"
 #include "toolkit/Widget.h"
 
 namespace {
 
 constexpr std::size_t kMaxLineBytes = 4096;
+constexpr const char* kContext = "Script";
 
 bool ParseNumber(const std::string& text, double& out) {
     const char* end = text.data() + text.size();
@@ -149,6 +159,49 @@ bool Contains(const ScreenReport::Box& box, engine::Vector2 point) {
            point.y <= box.bottom;
 }
 
+bool OnScreen(engine::Vector2 point) {
+    const auto& facts = engine::Platform::Current().Facts();
+    return point.x >= 0 && point.y >= 0 && point.x <= static_cast<float>(facts.screenWidth) &&
+           point.y <= static_cast<float>(facts.screenHeight);
+}
+
+// Whether a finger at `at` (screen pixels) would press `widget`: the point is on the screen,
+// inside the lists' windows around the widget, and nothing else is in front of it there.
+bool Pressable(const toolkit::Widget& widget, engine::Vector2 at, const toolkit::UiCamera& camera) {
+    const auto clip = ScreenReport::ClipBox(widget);
+    if (!OnScreen(at) || (clip && !Contains(*clip, at))) {
+        return false;
+    }
+    const toolkit::Widget* hit = camera.Raycast(at);
+    return hit && IsWithin(hit->Owner(), widget.Owner());
+}
+
+// The path that FindByPath finds `object` by, or empty when a script line cannot name it
+// (a name with a blank in it).
+std::string ScriptPath(const engine::Scene& scene, const engine::SceneObject& object) {
+    int index = 0;
+    std::string before;
+    if (const engine::SceneObject* parent = object.Parent()) {
+        for (std::size_t i = 0; &parent->Child(i) != &object; ++i) {
+            index += parent->Child(i).Name() == object.Name();
+        }
+        before = ScriptPath(scene, *parent);
+        if (before.empty()) {
+            return {};
+        }
+        before += '/';
+    } else {
+        for (std::size_t i = 0; &scene.Root(i) != &object; ++i) {
+            index += scene.Root(i).Name() == object.Name();
+        }
+    }
+    const std::string& name = object.Name();
+    if (name.empty() || name.find_first_of(" \t/") != std::string::npos) {
+        return {};
+    }
+    return before + name + (index > 0 ? "#" + std::to_string(index) : "");
+}
+
 }  // namespace
 
 bool ScriptRunner::IsPngName(const std::string& name) {
@@ -225,10 +278,164 @@ bool ScriptRunner::DragView(toolkit::ScrollView& view, float pixels) {
     return true;
 }
 
+void ScriptRunner::RunPicked(int number, const std::string& step,
+                             const std::vector<std::string>& lines) {
+    if (lines.empty()) {
+        engine::Log::Info(step + ": nothing to take", kContext);
+        return;
+    }
+    const std::string& line = lines[Pick(lines.size())];
+    engine::Log::Info(step + ": " + line, kContext);
+    if (!RunLine(line, number)) {
+        engine::Log::Info(step + ": skipped, " + error_, kContext);
+        error_.clear();
+    }
+}
+
+void ScriptRunner::TapRandom(int number) {
+    const toolkit::UiCamera* camera = toolkit::UiCamera::Current();
+    const engine::Scene& scene = backend_.GetScene();
+    std::vector<std::string> lines;
+    for (toolkit::Widget* widget :
+         camera ? scene.FindObjectsOfType<toolkit::Widget>() : std::vector<toolkit::Widget*>{}) {
+        // Only the widget that "tap" would press on its object.
+        if (!widget->HitTarget() || !widget->IsActiveAndEnabled() ||
+            TapWidget(widget->Owner()) != widget) {
+            continue;
+        }
+        const auto box = ScreenReport::ScreenBox(*widget);
+        if (!box ||
+            !Pressable(*widget, {(box->left + box->right) / 2, (box->top + box->bottom) / 2},
+                       *camera)) {
+            continue;
+        }
+        if (const std::string path = ScriptPath(scene, widget->Owner()); !path.empty()) {
+            lines.push_back("tap " + path);
+        }
+    }
+    RunPicked(number, "tap-random", lines);
+}
+
+void ScriptRunner::DragRandom(int number) {
+    const toolkit::UiCamera* camera = toolkit::UiCamera::Current();
+    const engine::Scene& scene = backend_.GetScene();
+    std::vector<std::string> paths;
+    for (toolkit::Slider* slider :
+         camera ? scene.FindObjectsOfType<toolkit::Slider>() : std::vector<toolkit::Slider*>{}) {
+        toolkit::Widget* widget = TapWidget(slider->Owner());
+        toolkit::Root* root = widget ? widget->GetRoot() : nullptr;
+        if (!slider->IsActiveAndEnabled() || !root || !widget->HitTarget()) {
+            continue;
+        }
+        // Where "drag" puts the finger down: just inside the left end.
+        const auto corners = widget->WorldCorners();
+        const engine::Vector3 left = (corners[0] + corners[1]) * 0.5f;
+        const engine::Vector3 right = (corners[2] + corners[3]) * 0.5f;
+        if (!Pressable(*widget, root->WorldToScreen(left + (right - left) * 0.002f), *camera)) {
+            continue;
+        }
+        if (const std::string path = ScriptPath(scene, slider->Owner()); !path.empty()) {
+            paths.push_back(path);
+        }
+    }
+    std::vector<std::string> lines;
+    if (!paths.empty()) {
+        const std::string& path = paths[Pick(paths.size())];
+        char value[16];
+        std::snprintf(value, sizeof value, "%.3f", Fraction());
+        lines.push_back("drag " + path + " " + value);
+    }
+    RunPicked(number, "drag-random", lines);
+}
+
+void ScriptRunner::ScrollRandom(int number) {
+    const toolkit::UiCamera* camera = toolkit::UiCamera::Current();
+    const engine::Scene& scene = backend_.GetScene();
+    std::vector<std::string> paths;
+    for (toolkit::ScrollView* view : scene.FindObjectsOfType<toolkit::ScrollView>()) {
+        const auto window = view->IsActiveAndEnabled() ? WindowOf(*view) : std::nullopt;
+        if (!window || !camera) {
+            continue;
+        }
+        // A finger would land somewhere in its window that drags it (not on a cover over it).
+        bool reachable = false;
+        for (int i = 1; i < 4 && !reachable; ++i) {
+            for (int j = 1; j < 6 && !reachable; ++j) {
+                const engine::Vector2 at{window->left + window->Width() * i / 4,
+                                         window->top + window->Height() * j / 6};
+                const toolkit::Widget* hit = OnScreen(at) ? camera->Raycast(at) : nullptr;
+                reachable = hit && DragTargetOf(hit->Owner()) == view;
+            }
+        }
+        if (!reachable) {
+            continue;
+        }
+        if (const std::string path = ScriptPath(scene, view->Owner()); !path.empty()) {
+            paths.push_back(path);
+        }
+    }
+    std::vector<std::string> lines;
+    if (!paths.empty()) {
+        const std::string& path = paths[Pick(paths.size())];
+        // Up to about seven rows of a list either way.
+        constexpr int kFarthest = 800;
+        const int units = static_cast<int>(Fraction() * (2 * kFarthest + 1)) - kFarthest;
+        lines.push_back("scroll " + path + " " + std::to_string(units));
+    }
+    RunPicked(number, "scroll-random", lines);
+}
+
 ScriptRunner::ScriptRunner(engine::FrameDriver& backend, std::filesystem::path outputFolder)
     : backend_(backend),
       output_(std::move(outputFolder)),
       busy_([] { return engine::WebRequest::InFlight() > 0; }) {}
+
+namespace {
+
+// How long one wait blocks before the settle looks at its deadline and at the other kind of
+// outside work again.
+constexpr int kWaitSliceMs = 20;
+
+// Blocks while outside work runs (transfers on the network, tables read on a worker) and
+// nothing of it has come to an end; true when the main thread has something to do, so that a
+// frame is worth running. Transfers are moved on here, without a frame.
+bool WaitForWork() {
+    const bool reading = engine::BackgroundJob::Running() > 0;
+    const std::size_t transfers = engine::WebRequest::InFlight();
+    if (!reading && transfers == 0) {
+        return true;  // what keeps the run busy waits on the main thread
+    }
+    const int slice = reading && transfers > 0 ? kWaitSliceMs / 4 : kWaitSliceMs;
+    if (reading && engine::BackgroundJob::WaitForAny(slice)) {
+        return true;
+    }
+    if (transfers > 0) {
+        engine::WebRequest::WaitForActivity(slice);
+        engine::WebRequest::Pump();
+        return engine::WebRequest::InFlight() < transfers;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool ScriptRunner::Settle(std::optional<double> realSeconds) {
+    const double limit = realSeconds.value_or(engine::WebRequest::Limits().totalSeconds + 10);
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                              std::chrono::duration<double>(limit));
+    // One frame at least: what starts at a component's first frame starts then.
+    backend_.Step();
+    while (busy_ && busy_() && !backend_.Loop().QuitRequested()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        if (WaitForWork()) {
+            backend_.Step();
+        }
+    }
+    return true;
+}
 
 bool ScriptRunner::Fail(int number, const std::string& why) {
     error_ = "line " + std::to_string(number) + ": " + why;
@@ -330,7 +537,7 @@ bool ScriptRunner::RunLine(const std::string& raw, int number) {
             (need(1) && (!ParseNumber(args[0], seconds) || seconds < 0 || seconds > 3600))) {
             return Fail(number, "settle takes at most a number of seconds from 0 to 3600");
         }
-        if (!backend_.StepWhile(busy_, need(1) ? std::optional(seconds) : std::nullopt)) {
+        if (!Settle(need(1) ? std::optional(seconds) : std::nullopt)) {
             return Fail(number, "the downloads were not through in time");
         }
         return true;
@@ -451,6 +658,108 @@ bool ScriptRunner::RunLine(const std::string& raw, int number) {
                           '\n')) {
             return Fail(number, "cannot write " + file.string());
         }
+        return true;
+    }
+    if (verb == "seed") {
+        std::uint64_t seed = 0;
+        const char* end = need(1) ? args[0].data() + args[0].size() : nullptr;
+        if (!end || std::from_chars(args[0].data(), end, seed).ptr != end) {
+            return Fail(number, "seed needs a whole number");
+        }
+        random_.seed(seed);
+        return true;
+    }
+    if (verb == "tap-random" || verb == "drag-random" || verb == "scroll-random") {
+        if (!need(0)) {
+            return Fail(number, verb + " takes nothing after it");
+        }
+        if (verb == "tap-random") {
+            TapRandom(number);
+        } else if (verb == "drag-random") {
+            DragRandom(number);
+        } else {
+            ScrollRandom(number);
+        }
+        return true;
+    }
+    if (verb == "language") {
+        const std::map<std::string, std::string> codes = {
+            {"English", "EN"}, {"Latvian", "LV"}, {"Russian", "RU"}};
+        const auto code = need(1) ? codes.find(args[0]) : codes.end();
+        if (code == codes.end()) {
+            return Fail(number, "language needs English, Latvian or Russian");
+        }
+        // The settings screen's button for it, as a click on it (open or not).
+        const std::string name = "ButtonLanguage" + code->second;
+        for (toolkit::Button* button :
+             backend_.GetScene().FindObjectsOfType<toolkit::Button>(true)) {
+            for (const engine::SceneObject* at = &button->Owner(); at; at = at->Parent()) {
+                if (at->Name() == name) {
+                    button->OnClick();
+                    return true;
+                }
+            }
+        }
+        return Fail(number, "there is no " + name + " to choose the language with");
+    }
+    if (verb == "resize") {
+        // A surface of the largest size is 64 MiB; nothing the app runs on is bigger.
+        constexpr int kMinSide = 16;
+        constexpr int kMaxSide = 4096;
+        int width = 0;
+        int height = 0;
+        const std::size_t x = need(1) ? args[0].find('x') : std::string::npos;
+        const auto whole = [](const std::string& text, int& out) {
+            const char* end = text.data() + text.size();
+            const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+            return !text.empty() && ec == std::errc() && ptr == end;
+        };
+        if (x == std::string::npos || !whole(args[0].substr(0, x), width) ||
+            !whole(args[0].substr(x + 1), height) || width < kMinSide || height < kMinSide ||
+            width > kMaxSide || height > kMaxSide) {
+            return Fail(number, "resize needs a size such as 1280x720, each side from " +
+                                    std::to_string(kMinSide) + " to " + std::to_string(kMaxSide));
+        }
+        engine::Platform& platform = engine::Platform::Current();
+        platform.SetResolution(width, height, false);
+        platform.Facts().orientation = width > height ? engine::ScreenOrientation::LandscapeLeft
+                                                      : engine::ScreenOrientation::Portrait;
+        // A notch given for the old size would not fit the new one.
+        platform.Facts().safeArea = {};
+        return true;
+    }
+    if (verb == "fast") {
+        double seconds = 0;
+        if (!need(1) || !ParseNumber(args[0], seconds) || seconds < 0 || seconds > 3600) {
+            return Fail(number, "fast needs a number of seconds from 0 to 3600");
+        }
+        const double frame = backend_.FrameSeconds();
+        backend_.SetFrameSeconds(engine::Time::kMaxFrameDelta);
+        backend_.Advance(seconds);
+        backend_.SetFrameSeconds(frame);
+        return true;
+    }
+    if (verb == "refetch") {
+        if (!need(0)) {
+            return Fail(number, "refetch takes nothing after it");
+        }
+        LocalizationsDownloader::RedownloadLocalizationsOnlyToCacheAndResources();
+        return true;
+    }
+    if (verb == "mark") {
+        std::string text = "mark";
+        for (const std::string& word : args) {
+            text += ' ' + word;
+        }
+        // Where the run is, so that a watcher can tell its samples' places apart, and the
+        // size of the glyph atlas, the one cache that grows by design (up to 64 MiB).
+        const auto font = toolkit::Font::Default();
+        const auto& atlas = font ? font->Atlas() : nullptr;
+        char at[96];
+        std::snprintf(at, sizeof at, " (frame %lld, %.1f s, glyph atlas %dx%d)",
+                      static_cast<long long>(engine::Time::FrameCount()), engine::Time::RealTime(),
+                      atlas ? atlas->Width() : 0, atlas ? atlas->Height() : 0);
+        engine::Log::Info(text + at, kContext);
         return true;
     }
     return Fail(number, "unknown command \"" + verb + "\"");

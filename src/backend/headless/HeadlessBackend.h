@@ -31,8 +31,8 @@ public:
     engine::FrameLoop& Loop() override { return *loop_; }
     HeadlessAudio& Audio() { return *audio_; }
 
-    double FrameSeconds() const { return frameSeconds_; }
-    void SetFrameSeconds(double seconds) {
+    double FrameSeconds() const override { return frameSeconds_; }
+    void SetFrameSeconds(double seconds) override {
         frameSeconds_ = seconds > 0 ? seconds : kDefaultFrameSeconds;
     }
 

@@ -34,6 +34,23 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> PngSize(
     return std::pair{BigEndian(bytes, 16, 4), BigEndian(bytes, 20, 4)};
 }
 
+// Whether every chunk of a PNG lies within the bytes, up to its end chunk. A chunk that claims
+// more bytes than there are would keep the decoder reading (and inflating) for a long time.
+bool WholePng(std::span<const std::uint8_t> bytes) {
+    std::size_t at = 8;
+    while (at + 12 <= bytes.size()) {
+        const std::uint32_t length = BigEndian(bytes, at, 4);
+        if (length > bytes.size() - at - 12) {
+            return false;
+        }
+        if (std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0) {
+            return true;
+        }
+        at += 12 + static_cast<std::size_t>(length);
+    }
+    return false;
+}
+
 // Width and height from a JPEG's first start-of-frame segment.
 std::optional<std::pair<std::uint32_t, std::uint32_t>> JpegSize(
     std::span<const std::uint8_t> bytes) {
@@ -71,8 +88,11 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> JpegSize(
 
 std::shared_ptr<engine::Image> DecodePicture(std::span<const std::uint8_t> bytes) {
     auto size = PngSize(bytes);
-    if (!size) {
+    const bool png = size.has_value();
+    if (!png) {
         size = JpegSize(bytes);
+    } else if (!WholePng(bytes)) {
+        return nullptr;
     }
     if (!size || size->first == 0 || size->second == 0 || size->first > kMaxPictureSide ||
         size->second > kMaxPictureSide) {
@@ -85,7 +105,10 @@ std::shared_ptr<engine::Image> DecodePicture(std::span<const std::uint8_t> bytes
     if (!stream) {
         return nullptr;
     }
-    const SurfaceHandle decoded(IMG_Load_RW(stream, 1));
+    // The format's own decoder: SDL_image's guess would read the bytes after a JPEG header
+    // as any format it knows (an SVG picture, say).
+    const SurfaceHandle decoded(png ? IMG_LoadPNG_RW(stream) : IMG_LoadJPG_RW(stream));
+    SDL_RWclose(stream);
     if (!decoded) {
         return nullptr;
     }

@@ -7,6 +7,7 @@
 
 #include "engine/Log.h"
 #include "engine/ResetRegistry.h"
+#include "engine/audio/OggProbe.h"
 #include "engine/audio/VorbisStream.h"
 #include "engine/core/Resources.h"
 
@@ -79,25 +80,40 @@ std::shared_ptr<AudioClip> AudioClip::FromFile(const std::filesystem::path& file
         ReportOnce(file, "find");
         return nullptr;
     }
-    std::string error;
-    std::unique_ptr<VorbisStream> stream = VorbisStream::Open(file, error);
-    if (!stream) {
-        ReportOnce(file, "read (" + error + ")");
-        return nullptr;
+    // The probe opens the file once; where it cannot tell the length, or the clip is short
+    // enough to decode now, the decoder goes on through the same open file.
+    OggProbe probe = OggProbe::Read(file);
+    std::unique_ptr<VorbisStream> stream;
+    if (probe.result != OggProbe::Result::Known) {
+        std::string error;
+        stream = probe.file ? VorbisStream::Open(std::move(probe.file), error)
+                            : VorbisStream::Open(file, error);
+        if (!stream) {
+            ReportOnce(file, "read (" + error + ")");
+            return nullptr;
+        }
     }
-    if (!VorbisStream::EndsCleanly(file)) {
+    if (!probe.endsCleanly) {
         ReportOnce(file, "read (the file is cut short)");
         return nullptr;
     }
     std::shared_ptr<AudioClip> clip(new AudioClip());
     clip->name_ = file.stem().string();
     clip->file_ = file;
-    clip->channels_ = stream->Channels();
-    clip->rate_ = stream->Rate();
-    clip->frames_ = stream->FrameCount();
+    clip->channels_ = stream ? stream->Channels() : probe.channels;
+    clip->rate_ = stream ? stream->Rate() : probe.rate;
+    clip->frames_ = stream ? stream->FrameCount() : probe.frames;
     clip->streams_ = clip->Length() > kStreamAboveSeconds;
     if (clip->streams_) {
         return clip;
+    }
+    if (!stream) {
+        std::string error;
+        stream = VorbisStream::Open(std::move(probe.file), error);
+        if (!stream) {
+            ReportOnce(file, "read (" + error + ")");
+            return nullptr;
+        }
     }
     // Short: decode it all now, and trust the decoded count over the header's.
     std::vector<float>& samples = clip->samples_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -17,6 +18,63 @@ namespace {
 // current frame after them and the one after that.
 std::int64_t FramesRead(int skip, int phase, int step, int rate, std::int64_t frames) {
     return skip + (phase + frames * step) / rate + 2;
+}
+
+enum class Step { Same, Up, Down };  // the clip's rate to the output's: equal, below, above
+
+// Mixes `frames` output frames from clip frames that are all there and inside the clip, with
+// nothing to check per frame: this is where nearly all of the mixing happens. `frameAt(d)`
+// is the clip frame `d` after the current one. Returns how far the current frame moved.
+// The sums are the frame-by-frame loop's to the bit.
+template <bool kStereo, Step kStep, class FrameAt>
+std::int64_t MixRun(FrameAt frameAt, int& phase, int step, int rate, float toWeight, float gain,
+                    float* out, int frames) {
+    std::int64_t d = 0;
+    int p = phase;
+    for (int i = 0; i < frames; ++i) {
+        const float* a = frameAt(d);
+        const float* b = frameAt(d + 1);
+        const float t = static_cast<float>(p) * toWeight;
+        const float left = a[0] + (b[0] - a[0]) * t;
+        const float right = kStereo ? a[1] + (b[1] - a[1]) * t : left;
+        out[2 * i] += gain * left;
+        out[2 * i + 1] += gain * right;
+        if constexpr (kStep == Step::Same) {
+            ++d;
+        } else if constexpr (kStep == Step::Up) {
+            p += step;
+            const bool carry = p >= rate;
+            p -= carry ? rate : 0;
+            d += carry ? 1 : 0;
+        } else {
+            p += step;
+            const int advance = p / rate;
+            p -= advance * rate;
+            d += advance;
+        }
+    }
+    phase = p;
+    return d;
+}
+
+template <class FrameAt>
+std::int64_t MixRunOf(bool stereo, FrameAt frameAt, int& phase, int step, int rate, float toWeight,
+                      float gain, float* out, int frames) {
+    const Step kind = step == rate ? Step::Same : step < rate ? Step::Up : Step::Down;
+    const auto run = [&]<bool kStereo>() {
+        switch (kind) {
+            case Step::Same:
+                return MixRun<kStereo, Step::Same>(frameAt, phase, step, rate, toWeight, gain, out,
+                                                   frames);
+            case Step::Up:
+                return MixRun<kStereo, Step::Up>(frameAt, phase, step, rate, toWeight, gain, out,
+                                                 frames);
+            case Step::Down:
+                break;
+        }
+        return MixRun<kStereo, Step::Down>(frameAt, phase, step, rate, toWeight, gain, out, frames);
+    };
+    return stereo ? run.template operator()<true>() : run.template operator()<false>();
 }
 
 }  // namespace
@@ -455,6 +513,36 @@ bool Mixer::MixVoice(Voice& voice, Cursor& cursor, float* out, int frames, float
             sounding = false;
             break;
         }
+        // As far as both frames of every step are decoded and inside the clip, the frames go
+        // in one run; the edges (an end, a loop, a buffer running dry) frame by frame below.
+        std::int64_t room = length - cursor.position - 2;
+        if (buffer) {
+            // ... and, in the ring, up to where it turns back to its start.
+            room =
+                std::min<std::int64_t>(room, std::min(available, at + buffer->InARow(at)) - at - 2);
+        }
+        if (i < frames && room >= 0) {
+            const std::int64_t fit = ((room + 1) * rate_ - cursor.phase + step - 1) / step;
+            const int run = static_cast<int>(std::min<std::int64_t>(fit, frames - i));
+            std::int64_t moved = 0;
+            const float* from = buffer ? buffer->Frame(at) : voice.samples + cursor.position * ch;
+            if (ch == 1) {
+                moved = MixRunOf(
+                    false, [from](std::int64_t d) { return from + d; }, cursor.phase, step, rate_,
+                    toWeight, gain, out + 2 * i, run);
+            } else {
+                moved = MixRunOf(
+                    true, [from, ch](std::int64_t d) { return from + d * ch; }, cursor.phase, step,
+                    rate_, toWeight, gain, out + 2 * i, run);
+            }
+            at += static_cast<int>(moved);
+            cursor.position += moved;
+            if (loop && length > 0 && cursor.position >= length) {
+                cursor.position %= length;
+            }
+            i += run - 1;
+            continue;
+        }
         const float* a = nullptr;
         const float* b = nullptr;
         if (buffer) {
@@ -534,7 +622,7 @@ void Mixer::Rewind(Voice& voice, Cursor& cursor) {
 
 void Mixer::Render(float* out, int frames) {
     TakeCommands();
-    std::fill(out, out + static_cast<std::ptrdiff_t>(frames) * 2, 0.f);
+    std::memset(out, 0, sizeof(float) * 2 * static_cast<std::size_t>(std::max(frames, 0)));
     for (RenderChannel* channel = first_; channel; channel = channel->next) {
         if (channel->paused) {
             continue;

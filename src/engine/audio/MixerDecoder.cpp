@@ -29,7 +29,12 @@ bool MixerDecoder::Stream::Decode(int most) {
     if (buffer_.TakeRestart(frame)) {
         // A reader that cannot seek has failed, and the read below ends the stream.
         at_ = std::clamp<std::int64_t>(frame, 0, length_);
-        reader_->Seek(at_);
+        // A sound that starts where its reader stands (a new one at the clip's start) needs no
+        // seek, and a seek in a file costs about as much as decoding a second of it.
+        if (at_ != readerAt_) {
+            reader_->Seek(at_);
+            readerAt_ = at_;
+        }
         worked = true;
     }
     if (buffer_.Ended()) {
@@ -47,6 +52,7 @@ bool MixerDecoder::Stream::Decode(int most) {
             return true;
         }
         at_ = 0;
+        readerAt_ = 0;
     }
     // A cycle is exactly the clip's length, so the renderer can tell from its position alone
     // where the clip's start follows; a file that gives out sooner ends the stream there.
@@ -58,6 +64,7 @@ bool MixerDecoder::Stream::Decode(int most) {
     }
     buffer_.Commit(got);
     at_ += got;
+    readerAt_ = at_;
     return true;
 }
 

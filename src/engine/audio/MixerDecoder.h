@@ -60,7 +60,8 @@ public:
         VoiceBuffer buffer_;
         const std::int64_t length_;
         const bool wraps_;
-        std::int64_t at_ = 0;  // decoder thread: the clip frame written next
+        std::int64_t at_ = 0;        // decoder thread: the clip frame written next
+        std::int64_t readerAt_ = 0;  // decoder thread: the frame the reader reads next
         std::atomic<bool> released_{false};
         std::atomic<bool> finished_{false};
         std::atomic<bool> failed_{false};

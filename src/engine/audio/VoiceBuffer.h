@@ -36,6 +36,11 @@ public:
     const float* Frame(int offset) const {
         return samples_.get() + static_cast<std::ptrdiff_t>((read_ + offset) & mask_) * channels_;
     }
+    // Frames from `offset` after the current one that lie in a row in memory, before the
+    // ring turns back to its start.
+    int InARow(int offset) const {
+        return capacity_ - static_cast<int>((read_ + static_cast<std::uint64_t>(offset)) & mask_);
+    }
     // Done with the first `frames` frames (frames <= Available()).
     void Consume(int frames);
 

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <vector>
 
 #define OV_EXCLUDE_STATIC_CALLBACKS
 #include <vorbis/vorbisfile.h>
@@ -42,6 +40,35 @@ std::unique_ptr<VorbisStream> VorbisStream::Open(const std::filesystem::path& fi
                                                  std::string& error) {
     std::unique_ptr<VorbisStream> stream(new VorbisStream());
     const int opened = ov_fopen(file.c_str(), stream->file_.get());
+    return Finish(std::move(stream), opened, error);
+}
+
+std::unique_ptr<VorbisStream> VorbisStream::Open(OggProbe::FilePtr file, std::string& error) {
+    if (!file || fseeko(file.get(), 0, SEEK_SET) != 0) {
+        error = "cannot be read";
+        return nullptr;
+    }
+    static const ov_callbacks kFileCallbacks = {
+        [](void* to, std::size_t size, std::size_t count, void* from) {
+            return std::fread(to, size, count, static_cast<std::FILE*>(from));
+        },
+        [](void* from, ogg_int64_t offset, int whence) {
+            return fseeko(static_cast<std::FILE*>(from), static_cast<off_t>(offset), whence);
+        },
+        [](void* from) { return std::fclose(static_cast<std::FILE*>(from)); },
+        [](void* from) { return static_cast<long>(ftello(static_cast<std::FILE*>(from))); },
+    };
+    std::unique_ptr<VorbisStream> stream(new VorbisStream());
+    const int opened =
+        ov_open_callbacks(file.get(), stream->file_.get(), nullptr, 0, kFileCallbacks);
+    if (opened == 0) {
+        file.release();  // closed with the stream, by ov_clear
+    }
+    return Finish(std::move(stream), opened, error);
+}
+
+std::unique_ptr<VorbisStream> VorbisStream::Finish(std::unique_ptr<VorbisStream> stream, int opened,
+                                                   std::string& error) {
     if (opened != 0) {
         // A failed open has already cleared the struct, so the destructor has nothing to free.
         error = OpenError(opened);
@@ -61,48 +88,6 @@ std::unique_ptr<VorbisStream> VorbisStream::Open(const std::filesystem::path& fi
     stream->rate_ = static_cast<int>(info->rate);
     stream->frames_ = frames;
     return stream;
-}
-
-bool VorbisStream::EndsCleanly(const std::filesystem::path& file) {
-    // An Ogg page: "OggS", version 0, flags (4 = last page of the stream), granule position,
-    // serial, sequence, checksum, then the count of lacing values at byte 26.
-    constexpr std::size_t kHeader = 27;
-    constexpr std::size_t kMaxPage = kHeader + 255 + 255 * 255;
-    std::ifstream in(file, std::ios::binary | std::ios::ate);
-    if (!in) {
-        return false;
-    }
-    const std::streamoff size = in.tellg();
-    // Last pages are mostly a few kB: look at a short tail first, at the longest page after.
-    for (const std::streamoff want : {std::streamoff{8192}, std::streamoff{kMaxPage}}) {
-        const std::streamoff tailSize = std::min<std::streamoff>(size, want);
-        std::vector<unsigned char> tail(static_cast<std::size_t>(tailSize));
-        in.seekg(size - tailSize);
-        in.read(reinterpret_cast<char*>(tail.data()), tailSize);
-        if (!in) {
-            return false;
-        }
-        // The last capture pattern decides.
-        for (std::size_t at = tail.size() >= kHeader ? tail.size() - kHeader + 1 : 0; at-- > 0;) {
-            if (std::memcmp(&tail[at], "OggS", 4) != 0 || tail[at + 4] != 0) {
-                continue;
-            }
-            const std::size_t segments = tail[at + 26];
-            if (at + kHeader + segments > tail.size()) {
-                return false;  // its lacing table was cut
-            }
-            std::size_t body = 0;
-            for (std::size_t i = 0; i < segments; ++i) {
-                body += tail[at + kHeader + i];
-            }
-            const std::size_t end = at + kHeader + segments + body;
-            return end == tail.size() && (tail[at + 5] & 0x04) != 0;
-        }
-        if (tailSize == size) {
-            break;
-        }
-    }
-    return false;
 }
 
 int VorbisStream::Read(float* out, int frames) {
@@ -133,9 +118,20 @@ int VorbisStream::Read(float* out, int frames) {
             break;
         }
         float* to = out + static_cast<std::ptrdiff_t>(done) * channels_;
-        for (long i = 0; i < got; ++i) {
-            for (int c = 0; c < channels_; ++c) {
-                *to++ = pcm[c][i];
+        if (channels_ == 1) {
+            std::memcpy(to, pcm[0], sizeof(float) * static_cast<std::size_t>(got));
+        } else if (channels_ == 2) {
+            const float* left = pcm[0];
+            const float* right = pcm[1];
+            for (long i = 0; i < got; ++i) {
+                to[2 * i] = left[i];
+                to[2 * i + 1] = right[i];
+            }
+        } else {
+            for (long i = 0; i < got; ++i) {
+                for (int c = 0; c < channels_; ++c) {
+                    *to++ = pcm[c][i];
+                }
             }
         }
         done += static_cast<int>(got);

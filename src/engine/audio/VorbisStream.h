@@ -1,15 +1,17 @@
 // VorbisStream: an Ogg Vorbis file decoded a block at a time with libvorbisfile.
 //
-// Opening reads the headers and finds the stream's length from its last page, so a clip knows
-// its length without decoding; Read decodes only what it is asked for.
+// Opening reads the headers and finds the stream's length from its last page; Read decodes only
+// what it is asked for. (A clip learns its length from OggProbe, which sets up no decoder.)
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "engine/audio/ClipReader.h"
+#include "engine/audio/OggProbe.h"
 
 struct OggVorbis_File;
 
@@ -21,10 +23,9 @@ public:
     // that can be sought.
     static std::unique_ptr<VorbisStream> Open(const std::filesystem::path& file,
                                               std::string& error);
-    // True when the file ends with a whole Ogg page that closes the stream. A file cut short
-    // (an interrupted copy or download) still opens and decodes up to the cut, so opening
-    // alone does not tell.
-    static bool EndsCleanly(const std::filesystem::path& file);
+    // The same, from a file already open at any position, which the stream then owns (and
+    // closes, whether it opens or not).
+    static std::unique_ptr<VorbisStream> Open(OggProbe::FilePtr file, std::string& error);
 
     ~VorbisStream() override;
     VorbisStream(const VorbisStream&) = delete;
@@ -39,6 +40,9 @@ public:
 
 private:
     VorbisStream();
+    // Takes what ov_open* gave (`opened`) and checks the stream for a clip.
+    static std::unique_ptr<VorbisStream> Finish(std::unique_ptr<VorbisStream> stream, int opened,
+                                                std::string& error);
 
     std::unique_ptr<OggVorbis_File> file_;
     int channels_ = 0;

@@ -17,6 +17,10 @@ public:
 
     virtual Scene& GetScene() = 0;
     virtual FrameLoop& Loop() = 0;
+    // How much time each frame of Step and Advance moves on; long unattended runs (a soak)
+    // change it for a while to take fewer, coarser frames.
+    virtual double FrameSeconds() const = 0;
+    virtual void SetFrameSeconds(double seconds) = 0;
     // Runs `frames` frames.
     virtual void Step(int frames = 1) = 0;
     // Runs frames until `seconds` of the driver's time have passed.

@@ -26,13 +26,29 @@ ClipRect ClipRect::Intersect(const ClipRect& o) const {
     return {left, top, std::max(0.0f, right - left), std::max(0.0f, bottom - top)};
 }
 
-void DrawList::AddQuad(const std::shared_ptr<const Image>& image,
-                       const std::optional<ClipRect>& clip, const Vertex (&c)[4]) {
+DrawBatch& DrawList::BatchFor(const std::shared_ptr<const Image>& image,
+                              const std::optional<ClipRect>& clip) {
+    ++version_;
     if (batches_.empty() || batches_.back().image != image || batches_.back().clip != clip) {
         batches_.push_back({image, clip, {}});
     }
-    auto& v = batches_.back().vertices;
+    return batches_.back();
+}
+
+void DrawList::AddQuad(const std::shared_ptr<const Image>& image,
+                       const std::optional<ClipRect>& clip, const Vertex (&c)[4]) {
+    auto& v = BatchFor(image, clip).vertices;
     v.insert(v.end(), {c[0], c[1], c[2], c[0], c[2], c[3]});
+}
+
+void DrawList::AddTriangles(const std::shared_ptr<const Image>& image,
+                            const std::optional<ClipRect>& clip,
+                            const std::vector<Vertex>& vertices) {
+    if (vertices.empty()) {
+        return;
+    }
+    auto& v = BatchFor(image, clip).vertices;
+    v.insert(v.end(), vertices.begin(), vertices.end());
 }
 
 std::size_t DrawList::TriangleCount() const {

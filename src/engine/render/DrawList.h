@@ -45,16 +45,30 @@ struct DrawBatch {
 
 class DrawList {
 public:
-    void Clear() { batches_.clear(); }
+    void Clear() {
+        batches_.clear();
+        ++version_;
+    }
     // Appends a quad (corners in order bottom-left, top-left, top-right, bottom-right), joining
     // the last batch when it has the same image and clip.
     void AddQuad(const std::shared_ptr<const Image>& image, const std::optional<ClipRect>& clip,
                  const Vertex (&corners)[4]);
+    // Appends triangles made ready earlier (three vertices each), joining the last batch as
+    // AddQuad does.
+    void AddTriangles(const std::shared_ptr<const Image>& image,
+                      const std::optional<ClipRect>& clip, const std::vector<Vertex>& vertices);
     const std::vector<DrawBatch>& Batches() const { return batches_; }
     std::size_t TriangleCount() const;
+    // Goes up with every change, so a builder that keeps the list from frame to frame can
+    // tell that someone else changed it.
+    std::uint64_t Version() const { return version_; }
 
 private:
+    DrawBatch& BatchFor(const std::shared_ptr<const Image>& image,
+                        const std::optional<ClipRect>& clip);
+
     std::vector<DrawBatch> batches_;
+    std::uint64_t version_ = 0;
 };
 
 // What the backend paints for this frame: the interface fills it at the frame's draw-list

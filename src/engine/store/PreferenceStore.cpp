@@ -19,6 +19,7 @@
 
 #include "engine/Log.h"
 #include "engine/ResetRegistry.h"
+#include "engine/Utf8.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/LoopWork.h"
 
@@ -66,9 +67,18 @@ struct Store {
     std::unordered_set<std::string> dirty;
     bool deleteAllPending = false;
 
+    // Keys whose sound rows the file holds in the form of before keys and strings were text:
+    // the next Save writes them anew, and until then they count as pending.
+    std::unordered_set<std::string> oldFormKeys;
+    // Whether the file holds any row (sound or not) under a blob key that would now be text:
+    // while it may, each write of such a key also deletes its blob twin.
+    bool oldFormsInFile = false;
+
     Mode mode = Mode::Unbound;
     fs::path filePath;
     bool warnedMemoryOnly = false;
+    // Whether the file is in write-ahead-log mode (a save is one flush of the log).
+    bool wal = false;
 
     sqlite3* db = nullptr;
     sqlite3_stmt* upsert = nullptr;
@@ -79,16 +89,23 @@ struct Store {
     ~Store() { CloseDatabase(); }
 
     bool HasPending() const { return deleteAllPending || !dirty.empty(); }
+    bool NeedsWrite() const { return HasPending() || !oldFormKeys.empty(); }
 
-    void CloseDatabase() {
+    // `asFound` closes without folding the write-ahead log into the file, for a file that is
+    // left as it is (damaged, locked or unreadable): it and its log stay exactly as found.
+    void CloseDatabase(bool asFound = false) {
         for (sqlite3_stmt** stmt : {&upsert, &deleteOne, &deleteAll, &readBack}) {
             sqlite3_finalize(*stmt);
             *stmt = nullptr;
         }
         if (db != nullptr) {
+            if (asFound) {
+                sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            }
             sqlite3_close_v2(db);
             db = nullptr;
         }
+        wal = false;
     }
 };
 
@@ -131,6 +148,19 @@ void SaveAtEndOfFrame() {
 
 std::string Quoted(const fs::path& path) {
     return "\"" + path.string() + "\"";
+}
+
+bool PathTaken(const fs::path& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+// The files SQLite keeps beside a database: its rollback journal, its write-ahead log and the
+// log's index.
+constexpr const char* kSideFiles[] = {"-journal", "-wal", "-shm"};
+
+fs::path SideFile(const fs::path& path, const char* suffix) {
+    return fs::path(path.string() + suffix);
 }
 
 std::string DbError(sqlite3* db, int rc) {
@@ -181,9 +211,44 @@ std::string ColumnBytes(sqlite3_stmt* stmt, int column) {
     return std::string(static_cast<const char*>(data), static_cast<std::size_t>(size));
 }
 
-int BindBytes(sqlite3_stmt* stmt, int index, const std::string& bytes) {
-    // Blobs by length: embedded NULs and bytes that are not UTF-8 are stored exactly.
+// Whether `bytes` are stored as TEXT: valid UTF-8 without a NUL (SQL's text functions and the
+// sqlite3 shell stop at a NUL, so such a string would not read back whole there).
+bool StoresAsText(std::string_view bytes) {
+    for (std::size_t at = 0; at < bytes.size();) {
+        const auto c = static_cast<unsigned char>(bytes[at]);
+        if (c == 0) {
+            return false;
+        }
+        if (c < 0x80) {
+            ++at;
+            continue;
+        }
+        const Utf8Char ch = DecodeUtf8At(bytes, at);
+        if (!ch.valid) {
+            return false;
+        }
+        at += ch.length;
+    }
+    return true;
+}
+
+int BindBlob(sqlite3_stmt* stmt, int index, const std::string& bytes) {
     return sqlite3_bind_blob64(stmt, index, bytes.data(), bytes.size(), SQLITE_STATIC);
+}
+
+int BindBytes(sqlite3_stmt* stmt, int index, const std::string& bytes) {
+    // Text where it is text, so the file reads plainly in any SQLite tool and a query by key
+    // finds it; anything else as a blob of its exact length, so no byte is lost.
+    if (StoresAsText(bytes)) {
+        return sqlite3_bind_text64(stmt, index, bytes.data(), bytes.size(), SQLITE_STATIC,
+                                   SQLITE_UTF8);
+    }
+    return BindBlob(stmt, index, bytes);
+}
+
+// Whether the row's column `column` holds `bytes` in the form BindBytes gives them.
+bool InStoredForm(sqlite3_stmt* stmt, int column, std::string_view bytes) {
+    return (sqlite3_column_type(stmt, column) == SQLITE_TEXT) == StoresAsText(bytes);
 }
 
 // Prepares the statements Save uses. Failing here means the table has the wrong shape.
@@ -205,15 +270,78 @@ std::optional<Failure> PrepareStatements(Store& s) {
     return std::nullopt;
 }
 
-std::optional<Failure> ApplyConnectionSettings(sqlite3* db) {
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    for (const char* sql : {"PRAGMA journal_mode=DELETE", "PRAGMA synchronous=FULL"}) {
-        int rc = Exec(db, sql);
-        if (rc != SQLITE_OK) {
-            return FailureOf(db, rc);
+// Runs a journal_mode pragma; `mode` gets the mode the file is in afterwards.
+int SetJournalMode(sqlite3* db, const char* sql, std::string& mode) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) {
+            const unsigned char* text = sqlite3_column_text(stmt, 0);
+            mode = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+            rc = SQLITE_OK;
         }
     }
+    sqlite3_finalize(stmt);
+    return rc;
+}
+
+// Something other than a file under the name of a log's side file: SQLite would mark the
+// database as logged and then fail to open the log, leaving the file unreadable until the name
+// is free again.
+bool SideNameBlocked(const fs::path& path, const char* suffix) {
+    std::error_code ec;
+    fs::file_status status = fs::symlink_status(SideFile(path, suffix), ec);
+    return fs::exists(status) && !fs::is_regular_file(status);
+}
+
+// A write-ahead log with synchronous=FULL makes a save one flush of the log, as durable as the
+// rollback journal's four. Where the file cannot have a log (its folder takes no new files, the
+// file system no shared memory, or the log's name is taken), saves go through the rollback
+// journal.
+std::optional<Failure> ApplyConnectionSettings(Store& s) {
+    sqlite3_busy_timeout(s.db, kBusyTimeoutMs);
+    int rc = Exec(s.db, "PRAGMA synchronous=FULL");
+    if (rc != SQLITE_OK) {
+        return FailureOf(s.db, rc);
+    }
+    std::string mode;
+    std::string why;
+    if (SideNameBlocked(s.filePath, "-wal") || SideNameBlocked(s.filePath, "-shm")) {
+        why = "its name is taken";
+    } else {
+        rc = SetJournalMode(s.db, "PRAGMA journal_mode=WAL", mode);
+        if (rc == SQLITE_OK && mode == "wal") {
+            s.wal = true;
+            return std::nullopt;
+        }
+        why = rc == SQLITE_OK ? "the journal stays " + mode : DbError(s.db, rc);
+    }
+    Log::Info("Preference file " + Quoted(s.filePath) + " cannot keep a write-ahead log (" + why +
+                  "); saving through a rollback journal",
+              kContext);
+    rc = SetJournalMode(s.db, "PRAGMA journal_mode=DELETE", mode);
+    if (rc != SQLITE_OK) {
+        return FailureOf(s.db, rc);
+    }
     return std::nullopt;
+}
+
+// Before the file rests, its log is folded in and it goes back to a rollback journal, so that
+// it reads as it always did: also from a folder that cannot take the log's side files, and
+// with another process's exclusive lock keeping the next start out rather than read past.
+void LeaveWal(Store& s) {
+    if (s.db == nullptr || !s.wal) {
+        return;
+    }
+    std::string mode;
+    int rc = SetJournalMode(s.db, "PRAGMA journal_mode=DELETE", mode);
+    if (rc != SQLITE_OK || mode != "delete") {
+        Log::Info("Preference file " + Quoted(s.filePath) + " stays in write-ahead mode (" +
+                      (rc == SQLITE_OK ? "mode " + mode : DbError(s.db, rc)) + ")",
+                  kContext);
+    }
+    s.wal = false;
 }
 
 // The full check, indexes against their rows included: a key whose index entry points at
@@ -303,9 +431,22 @@ bool RowValue(sqlite3_stmt* stmt, Value& out, std::string& why) {
     }
 }
 
+// Whether the row (of a text key) is in the form of before keys and strings were text: a blob
+// key, or a string value as a blob, where text would now be stored.
+bool InOldForm(sqlite3_stmt* stmt, const std::string& key, const Value& value) {
+    if (!InStoredForm(stmt, 0, key)) {
+        return true;
+    }
+    const auto* text = std::get_if<kString>(&value);
+    return text != nullptr && !InStoredForm(stmt, 2, *text);
+}
+
 // Reads every row. Rows of an unknown kind or the wrong shape are skipped with a warning; a
-// table that cannot be read at all is a failure.
-std::optional<Failure> LoadRows(sqlite3* db, const fs::path& path, ValueMap& out) {
+// table that cannot be read at all is a failure. Notes in `s` the keys whose rows are in the
+// old form, for the next Save to write anew.
+std::optional<Failure> LoadRows(Store& s, ValueMap& out) {
+    sqlite3* db = s.db;
+    const fs::path& path = s.filePath;
     sqlite3_stmt* stmt = nullptr;
     int rc = sqlite3_prepare_v2(db, kSelectAll, -1, &stmt, nullptr);
     if (rc != SQLITE_OK) {
@@ -318,6 +459,10 @@ std::optional<Failure> LoadRows(sqlite3* db, const fs::path& path, ValueMap& out
         ++row;
         std::string why;
         Value value;
+        std::string key = ColumnBytes(stmt, 0);
+        if (sqlite3_column_type(stmt, 0) == SQLITE_BLOB && StoresAsText(key)) {
+            s.oldFormsInFile = true;
+        }
         if (!RowValue(stmt, value, why)) {
             if (++skipped <= kMaxRowWarnings) {
                 Log::Warning("Skipping row " + std::to_string(row) + " of preference file " +
@@ -326,7 +471,10 @@ std::optional<Failure> LoadRows(sqlite3* db, const fs::path& path, ValueMap& out
             }
             continue;
         }
-        out.insert_or_assign(ColumnBytes(stmt, 0), std::move(value));
+        if (InOldForm(stmt, key, value)) {
+            s.oldFormKeys.insert(key);
+        }
+        out.insert_or_assign(std::move(key), std::move(value));
     }
     std::optional<Failure> failure;
     if (rc != SQLITE_DONE) {
@@ -362,7 +510,7 @@ std::optional<Failure> CreateSchemaInEmptyDatabase(Store& s) {
     Log::Info("Preference file " + Quoted(s.filePath) +
                   " holds no table yet; starting with no preferences",
               kContext);
-    std::optional<Failure> failure = ApplyConnectionSettings(s.db);
+    std::optional<Failure> failure = ApplyConnectionSettings(s);
     if (failure) {
         return failure;
     }
@@ -387,18 +535,20 @@ std::optional<Failure> OpenExisting(Store& s, ValueMap& loaded) {
             failure = CreateSchemaInEmptyDatabase(s);
         }
         if (!failure) {
-            failure = LoadRows(s.db, s.filePath, loaded);
+            failure = LoadRows(s, loaded);
         }
         if (!failure) {
             failure = PrepareStatements(s);
         }
         if (!failure) {
-            failure = ApplyConnectionSettings(s.db);
+            failure = ApplyConnectionSettings(s);
         }
     }
     if (failure) {
-        s.CloseDatabase();
+        s.CloseDatabase(/*asFound=*/true);
         loaded.clear();
+        s.oldFormKeys.clear();
+        s.oldFormsInFile = false;
     }
     return failure;
 }
@@ -411,7 +561,7 @@ std::optional<Failure> CreateFresh(Store& s) {
     if (rc != SQLITE_OK) {
         failure = FailureOf(s.db, rc);
     } else {
-        failure = ApplyConnectionSettings(s.db);
+        failure = ApplyConnectionSettings(s);
         if (!failure) {
             rc = Exec(s.db, kCreateSchema);
             if (rc != SQLITE_OK) {
@@ -437,22 +587,20 @@ std::string UtcStamp() {
     return buffer;
 }
 
-bool PathTaken(const fs::path& path) {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(path, ec));
+bool NameFree(const fs::path& candidate) {
+    return !PathTaken(candidate) &&
+           std::none_of(std::begin(kSideFiles), std::end(kSideFiles),
+                        [&](const char* side) { return PathTaken(SideFile(candidate, side)); });
 }
 
-fs::path JournalOf(const fs::path& path) {
-    return fs::path(path.string() + "-journal");
-}
-
-// Renames the unusable file (and its rollback journal) aside. Never deletes anything.
+// Renames the unusable file (and the side files SQLite keeps with it) aside. Never deletes
+// anything.
 bool MoveAside(const fs::path& path) {
     std::string base = path.string() + ".corrupt-" + UtcStamp();
     fs::path aside;
     for (int n = 0; n < 100000; ++n) {
         fs::path candidate = n == 0 ? fs::path(base) : fs::path(base + "-" + std::to_string(n));
-        if (!PathTaken(candidate) && !PathTaken(JournalOf(candidate))) {
+        if (NameFree(candidate)) {
             aside = candidate;
             break;
         }
@@ -470,11 +618,13 @@ bool MoveAside(const fs::path& path) {
         return false;
     }
     Log::Warning("Moved " + Quoted(path) + " aside to " + Quoted(aside), kContext);
-    fs::path journal = JournalOf(path);
-    if (PathTaken(journal)) {
-        fs::rename(journal, JournalOf(aside), ec);
-        if (ec) {
-            Log::Warning("Cannot move " + Quoted(journal) + " aside: " + ec.message(), kContext);
+    for (const char* suffix : kSideFiles) {
+        fs::path side = SideFile(path, suffix);
+        if (PathTaken(side)) {
+            fs::rename(side, SideFile(aside, suffix), ec);
+            if (ec) {
+                Log::Warning("Cannot move " + Quoted(side) + " aside: " + ec.message(), kContext);
+            }
         }
     }
     return true;
@@ -553,6 +703,26 @@ void OpenLocked(Store& s, const fs::path& folder, ValueMap& loaded) {
     s.mode = Mode::File;
 }
 
+// Calls `write` for each key a Save writes: the changed ones, then those still in the old form;
+// stops at the first result that is not SQLITE_OK and returns it.
+template <typename Write>
+int ForEachWritten(const Store& s, Write write) {
+    for (const std::string& key : s.dirty) {
+        if (int rc = write(key); rc != SQLITE_OK) {
+            return rc;
+        }
+    }
+    for (const std::string& key : s.oldFormKeys) {
+        if (s.dirty.contains(key)) {
+            continue;
+        }
+        if (int rc = write(key); rc != SQLITE_OK) {
+            return rc;
+        }
+    }
+    return SQLITE_OK;
+}
+
 bool SameValue(const Value& a, const Value& b) {
     if (a.index() != b.index()) {
         return false;
@@ -565,22 +735,31 @@ bool SameValue(const Value& a, const Value& b) {
     return a == b;
 }
 
-// Inside the save's transaction, reads the changed keys back from the rows themselves, the way
-// the next start will read them (the last sound row of a key wins, a bad row is skipped).
-// Returns the SQLite result; `lost` names the changed keys that would not come back as written.
+// Inside the save's transaction, reads the written keys back from the rows themselves, the way
+// the next start will read them (the last sound row of a key wins, a bad row is skipped), and
+// in the form they were written in (a blob twin of a text key left behind would come back
+// after the key is deleted). Returns the SQLite result; `lost` names the written keys that
+// would not come back as written.
 int ReadBackLocked(Store& s, std::string& lost) {
     ValueMap found;
+    std::unordered_set<std::string> wrongForm;
     int rc = SQLITE_OK;
     while ((rc = sqlite3_step(s.readBack)) == SQLITE_ROW) {
         std::string key = ColumnBytes(s.readBack, 0);
-        if (!s.deleteAllPending && !s.dirty.contains(key)) {
+        if (!s.deleteAllPending && !s.dirty.contains(key) && !s.oldFormKeys.contains(key)) {
             continue;
         }
         Value value;
         std::string why;
-        if (RowValue(s.readBack, value, why)) {
-            found.insert_or_assign(std::move(key), std::move(value));
+        if (!RowValue(s.readBack, value, why)) {
+            continue;
         }
+        if (InOldForm(s.readBack, key, value)) {
+            wrongForm.insert(key);
+            // A twin from elsewhere (a file written before keys were text): the retry deletes it.
+            s.oldFormsInFile = true;
+        }
+        found.insert_or_assign(std::move(key), std::move(value));
     }
     sqlite3_reset(s.readBack);
     if (rc != SQLITE_DONE) {
@@ -589,15 +768,17 @@ int ReadBackLocked(Store& s, std::string& lost) {
     std::vector<std::string> keys;
     for (const auto& [key, value] : found) {
         auto wanted = s.values.find(key);
-        if (wanted == s.values.end() || !SameValue(value, wanted->second)) {
+        if (wanted == s.values.end() || !SameValue(value, wanted->second) ||
+            wrongForm.contains(key)) {
             keys.push_back(key);
         }
     }
-    for (const std::string& key : s.dirty) {
+    ForEachWritten(s, [&](const std::string& key) {
         if (s.values.contains(key) && !found.contains(key)) {
             keys.push_back(key);
         }
-    }
+        return SQLITE_OK;
+    });
     std::sort(keys.begin(), keys.end());
     for (std::size_t i = 0; i < keys.size() && i < 4; ++i) {
         lost += (lost.empty() ? "\"" : ", \"") + keys[i] + "\"";
@@ -610,7 +791,7 @@ int ReadBackLocked(Store& s, std::string& lost) {
 
 // Writes the pending changes in one transaction; on failure rolls back and keeps them pending.
 void SaveLocked(Store& s) {
-    if (!s.HasPending() || s.mode == Mode::Unbound) {
+    if (!s.NeedsWrite() || s.mode == Mode::Unbound) {
         return;
     }
     if (s.mode == Mode::MemoryOnly) {
@@ -630,22 +811,25 @@ void SaveLocked(Store& s) {
         return rc == SQLITE_DONE ? SQLITE_OK : rc;
     };
 
-    int rc = Exec(s.db, "BEGIN IMMEDIATE");
-    if (rc == SQLITE_OK && s.deleteAllPending) {
-        rc = run(s.deleteAll);
-    }
-    for (auto it = s.dirty.begin(); rc == SQLITE_OK && it != s.dirty.end(); ++it) {
-        const std::string& key = *it;
-        auto found = s.values.find(key);
-        if (found == s.values.end()) {
-            if (s.deleteAllPending) {
-                continue;  // already gone with the rest
-            }
-            rc = BindBytes(s.deleteOne, 1, key);
+    auto write = [&](const std::string& key) {
+        int rc = SQLITE_OK;
+        if (s.oldFormsInFile && !s.deleteAllPending && StoresAsText(key)) {
+            // Its blob twin from before keys were text goes, or it would outlive this write.
+            rc = BindBlob(s.deleteOne, 1, key);
             if (rc == SQLITE_OK) {
                 rc = run(s.deleteOne);
             }
-            continue;
+            if (rc != SQLITE_OK) {
+                return rc;
+            }
+        }
+        auto found = s.values.find(key);
+        if (found == s.values.end()) {
+            if (s.deleteAllPending) {
+                return SQLITE_OK;  // already gone with the rest
+            }
+            rc = BindBytes(s.deleteOne, 1, key);
+            return rc == SQLITE_OK ? run(s.deleteOne) : rc;
         }
         const Value& value = found->second;
         rc = BindBytes(s.upsert, 1, key);
@@ -664,10 +848,18 @@ void SaveLocked(Store& s) {
             }
         }
         if (rc == SQLITE_OK) {
-            rc = run(s.upsert);
-        } else {
-            sqlite3_clear_bindings(s.upsert);
+            return run(s.upsert);
         }
+        sqlite3_clear_bindings(s.upsert);
+        return rc;
+    };
+
+    int rc = Exec(s.db, "BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK && s.deleteAllPending) {
+        rc = run(s.deleteAll);
+    }
+    if (rc == SQLITE_OK) {
+        rc = ForEachWritten(s, write);
     }
     std::string lost;
     if (rc == SQLITE_OK) {
@@ -694,16 +886,28 @@ void SaveLocked(Store& s) {
                    kContext);
         return;
     }
+    if (!s.oldFormKeys.empty()) {
+        Log::Info("Stored " + std::to_string(s.oldFormKeys.size()) + " preferences of " +
+                      Quoted(s.filePath) + " as text",
+                  kContext);
+    }
+    if (s.deleteAllPending) {
+        s.oldFormsInFile = false;
+    }
     s.dirty.clear();
+    s.oldFormKeys.clear();
     s.deleteAllPending = false;
 }
 
 void CloseLocked(Store& s) {
     SaveLocked(s);
+    LeaveWal(s);
     s.CloseDatabase();
     s.mode = Mode::Unbound;
     s.filePath.clear();
     s.warnedMemoryOnly = false;
+    s.oldFormKeys.clear();
+    s.oldFormsInFile = false;
 }
 
 // False when the value was there already (no change).
@@ -745,6 +949,8 @@ const engine::StaticReset kReset(ResetLayer::Engine, "PreferenceStore", [] {
     s.CloseDatabase();  // without saving
     s.values.clear();
     s.dirty.clear();
+    s.oldFormKeys.clear();
+    s.oldFormsInFile = false;
     s.deleteAllPending = false;
     s.mode = Mode::Unbound;
     s.filePath.clear();
@@ -788,7 +994,8 @@ void PreferenceStore::Open(const std::filesystem::path& dataFolder) {
     } else {
         s.values = std::move(loaded);
     }
-    const bool pending = s.HasPending();
+    // A file from before keys and strings were text is written anew by the first save.
+    const bool pending = s.NeedsWrite();
     lock.unlock();
     if (pending) {
         SaveAtEndOfFrame();
@@ -885,6 +1092,7 @@ void PreferenceStore::DeleteAll() {
         std::lock_guard lock(s.mutex);
         s.values.clear();
         s.dirty.clear();
+        s.oldFormKeys.clear();
         s.deleteAllPending = true;
     }
     SaveAtEndOfFrame();

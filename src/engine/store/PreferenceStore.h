@@ -14,13 +14,22 @@
 // without one) nothing is written until Save or Close. Changes come from the main thread,
 // where the loop runs.
 //
+// The file: keys and strings are stored as TEXT where they are UTF-8 without a NUL, so any
+// SQLite tool reads and finds them, and as BLOBs otherwise, byte for byte. A file whose keys and
+// strings are all BLOBs (as the store wrote them before) reads the same, and its first Save
+// writes them as text. While the store is open the file keeps a write-ahead log beside it
+// (prefs.db-wal and prefs.db-shm), so a Save costs one flush of the disk; Close folds the log
+// back in and leaves the file with a rollback journal, as it always rested. Where a log cannot
+// be kept, saves go through the rollback journal.
+//
 // Opening: a missing file, or a database with no table yet (a first start cut short), starts
 // an empty store. A file that is damaged (not a database, or failing the full integrity check)
-// is logged, renamed aside (never deleted) and an empty store starts in its place. A file that
-// cannot be used for another reason (an I/O error, a journal that cannot be written, another
-// process's lock) stays as it is, and the store works in memory and says so; so it does when
-// moving a damaged file aside fails. Each Save reads back the rows it changed before it commits:
-// a file that does not keep what was written fails the Save with an error, never silently.
+// is logged, renamed aside with its side files (never deleted) and an empty store starts in its
+// place. A file that cannot be used for another reason (an I/O error, a journal or log that
+// cannot be written, another process's lock) stays as it is, and the store works in memory and
+// says so; so it does when moving a damaged file aside fails. Each Save reads back the rows it
+// changed before it commits: a file that does not keep what was written fails the Save with an
+// error, never silently.
 #pragma once
 
 #include <filesystem>

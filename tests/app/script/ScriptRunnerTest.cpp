@@ -15,9 +15,11 @@
 #include "engine/platform/Input.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/time/Time.h"
+#include "localization/LocalizationsDownloader.h"
 #include "support/HeadlessWorld.h"
 #include "toolkit/Button.h"
 #include "toolkit/Label.h"
+#include "toolkit/LocalizationTable.h"
 #include "toolkit/Panel.h"
 #include "toolkit/Root.h"
 #include "toolkit/ScrollView.h"
@@ -274,4 +276,101 @@ TEST_F(ScriptListTest, ReportsGivePlacesInScreenPixelsAndFontSizes) {
         far |= widget["path"] == "UI/Far" && widget["inSight"] == false && !widget.contains("clip");
     }
     EXPECT_TRUE(far) << "other widgets are there too, with their places";
+}
+
+// The random steps reach only what a finger could, and the same seed takes the same steps.
+TEST_F(ScriptListTest, RandomTapsFollowTheSeedAndTapOnlyRowsInSight) {
+    const std::string taps30 = [] {
+        std::string script = "seed 7\n";
+        for (int i = 0; i < 30; ++i) {
+            script += "tap-random\n";
+        }
+        return script;
+    }();
+    ASSERT_TRUE(runner.Run(taps30)) << runner.Error();
+    const std::vector<int> first = taps;
+    ASSERT_GE(first.size(), 20u) << "most random taps land on a row";
+    for (const int row : first) {
+        EXPECT_LT(row, 5) << "only the first five rows are in the window";
+    }
+    taps.clear();
+    ASSERT_TRUE(runner.Run(taps30)) << runner.Error();
+    EXPECT_EQ(taps, first) << "replayed";
+
+    // Under the cover the rows are out of reach: the cover itself is all there is to tap.
+    cover->SetActive(true);
+    world.Step();
+    taps.clear();
+    world.Log().Clear();
+    ASSERT_TRUE(runner.Run("tap-random\ntap-random\n")) << runner.Error();
+    EXPECT_TRUE(taps.empty());
+    EXPECT_EQ(world.Log().Count("tap-random: tap UI/Cover"), 2);
+}
+
+TEST_F(ScriptListTest, RandomScrollsMoveTheListWithinItsEnds) {
+    ASSERT_TRUE(runner.Run("seed 3\nscroll-random\nscroll-random\nscroll-random\n"))
+        << runner.Error();
+    EXPECT_GE(FirstRowY(), 125 - 1);
+    EXPECT_LE(FirstRowY(), 125 + (kRows * 60 - 10) - 300 + 1);
+    EXPECT_EQ(world.Log().Count("scroll-random: nothing to take"), 0);
+    EXPECT_FALSE(world.Log().HasFragment("skipped"));
+    EXPECT_TRUE(taps.empty());
+}
+
+TEST_F(ScriptRunnerTest, RandomDragsResizesAndFastStretches) {
+    ASSERT_TRUE(runner.Run("seed 5\ndrag-random\n")) << runner.Error();
+    const float dragged = slider->Value();
+    slider->SetValue(0);
+    ASSERT_TRUE(runner.Run("seed 5\ndrag-random\n")) << runner.Error();
+    EXPECT_FLOAT_EQ(slider->Value(), dragged) << "replayed";
+
+    ASSERT_TRUE(runner.Run("resize 1280x720\n")) << runner.Error();
+    EXPECT_EQ(world.Facts().screenWidth, 1280);
+    EXPECT_EQ(world.Facts().screenHeight, 720);
+    EXPECT_EQ(world.Facts().orientation, engine::ScreenOrientation::LandscapeLeft);
+    world.Step(3);  // a new size lays out and draws without trouble
+
+    const auto frames = engine::Time::FrameCount();
+    const double clock = world.Backend().Clock().Now();
+    ASSERT_TRUE(runner.Run("fast 10\nmark hour 1\n")) << runner.Error();
+    EXPECT_EQ(engine::Time::FrameCount() - frames, 30) << "frames of a third of a second";
+    EXPECT_NEAR(world.Backend().Clock().Now() - clock, 10, 1e-6);
+    EXPECT_EQ(world.Backend().FrameSeconds(), headless::HeadlessBackend::kDefaultFrameSeconds);
+    EXPECT_TRUE(world.Log().HasFragment("mark hour 1 (frame "));
+}
+
+TEST_F(ScriptRunnerTest, BadSoakLinesStopTheRun) {
+    struct Case {
+        const char* script;
+        const char* error;
+    };
+    for (const Case& c : {Case{"seed soon\n", "line 1: seed needs a whole number"},
+                          Case{"tap-random UI/Menu\n", "line 1: tap-random takes nothing"},
+                          Case{"resize 1280\n", "line 1: resize needs a size such as 1280x720"},
+                          Case{"resize 8x8\n", "line 1: resize needs a size"},
+                          Case{"resize 9000x720\n", "line 1: resize needs a size"},
+                          Case{"fast 4000\n", "line 1: fast needs a number of seconds"},
+                          Case{"language Klingon\n", "line 1: language needs English, Latvian"},
+                          Case{"language English\n", "line 1: there is no ButtonLanguageEN"},
+                          Case{"refetch now\n", "line 1: refetch takes nothing after it"}}) {
+        EXPECT_FALSE(runner.Run(c.script)) << c.script;
+        EXPECT_EQ(runner.Error().rfind(c.error, 0), 0u) << runner.Error();
+    }
+}
+
+// The language step clicks the settings screen's button, even while the screen is closed;
+// refetch asks for both tables again.
+TEST_F(ScriptRunnerTest, LanguageAndRefetch) {
+    auto& settings = ui.CreateChild("Settings");
+    settings.CreateChild("ButtonLanguageRU")
+        .CreateChild("Frame")
+        .AddComponent<toolkit::Button>()
+        .onClick.Add([] { toolkit::LocalizationTable::SetLanguage("Russian"); });
+    settings.SetActive(false);
+    ASSERT_TRUE(runner.Run("language Russian\n")) << runner.Error();
+    EXPECT_EQ(toolkit::LocalizationTable::Language(), "Russian");
+
+    ASSERT_TRUE(runner.Run("refetch\n")) << runner.Error();
+    EXPECT_TRUE(LocalizationsDownloader::Busy());
+    world.Backend().StepWhile(LocalizationsDownloader::Busy, 20.0);
 }
