@@ -17,6 +17,7 @@ namespace {
 
 struct CanvasState {
     std::vector<engine::Ref<Canvas>> canvases;
+
     // After the first layer's draw list is made, so that canvases always come out on top.
     engine::LoopWork draw{engine::FrameLoop::Stage::OverlayDrawList, "canvas draw list",
                           [] { Canvas::DrawAll(engine::FrameDrawList()); }};
@@ -29,6 +30,7 @@ CanvasState& State() {
 
 const engine::StaticReset kReset(engine::ResetLayer::Toolkit, "toolkit::canvas::Canvas", [] {
     State().canvases.clear();
+
     State().draw.Remove();
 });
 
@@ -154,9 +156,12 @@ std::vector<Canvas*> Canvas::All() {
 }
 
 void Canvas::DrawAll(engine::DrawList& list) {
+    // Kept as the list's tail: the interface below keeps its own part from frame to frame.
+    engine::DrawList staged;
     for (const Canvas* canvas : All()) {
-        canvas->Draw(list);
+        canvas->Draw(staged);
     }
+    list.SetTail(staged.Batches());
 }
 
 engine::SceneObject* Canvas::HitObject(engine::Vector2 screen) {

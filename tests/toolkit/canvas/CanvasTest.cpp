@@ -5,6 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/render/DrawList.h"
 #include "toolkit/Sprite.h"
+#include "toolkit/Texture.h"
 #include "toolkit/UiScene.h"
 #include "toolkit/canvas/Button.h"
 #include "toolkit/canvas/Image.h"
@@ -191,6 +192,40 @@ TEST(CanvasDrawTest, CanvasBatchesComeAfterTheWidgetsInTheFrameList) {
     const std::size_t count = batches.size();
     scene.world.Step();
     EXPECT_EQ(engine::FrameDrawList().Batches().size(), count);
+}
+
+// The frame list is kept from frame to frame: a canvas that draws the same leaves it alone
+// (so the widgets below need not build theirs again), and one that changes replaces only its
+// own part.
+TEST(CanvasDrawTest, AnUnchangedCanvasLeavesTheKeptListAlone) {
+    CanvasScene scene;
+    auto& texture = scene.ui.CreateChild("widget").AddComponent<toolkit::Texture>();
+    texture.SetImage(engine::Image::Create(4, 4));
+    engine::SceneObject& boxObject = scene.AddBox(scene.canvasObject, "box", {0, 0, 50, 50});
+    auto& image = boxObject.AddComponent<toolkit::canvas::Image>();
+    scene.world.Step(2);
+    const engine::DrawList& list = engine::FrameDrawList();
+    const std::uint64_t version = list.Version();
+    ASSERT_EQ(list.TriangleCount(), 4u);
+    scene.world.Step(3);
+    EXPECT_EQ(list.Version(), version);
+    EXPECT_EQ(list.TriangleCount(), 4u);
+
+    image.color = engine::Color(0, 0, 1, 1);
+    scene.world.Step();
+    EXPECT_EQ(list.Version(), version);
+    EXPECT_EQ(list.TriangleCount(), 4u);
+    EXPECT_EQ(list.Batches().back().vertices.back().color, (engine::Rgba8{0, 0, 255, 255}));
+
+    boxObject.SetActive(false);
+    scene.world.Step();
+    EXPECT_EQ(list.TriangleCount(), 2u);
+    texture.SetColor(engine::Color(1, 0, 0, 1));  // the widgets build theirs again
+    boxObject.SetActive(true);
+    scene.world.Step();
+    ASSERT_EQ(list.TriangleCount(), 4u);
+    EXPECT_EQ(list.Batches().front().vertices.front().color, (engine::Rgba8{255, 0, 0, 255}));
+    EXPECT_EQ(list.Batches().back().vertices.back().color, (engine::Rgba8{0, 0, 255, 255}));
 }
 
 TEST(CanvasDrawTest, TextIsDrawnWithTheFontInsideItsBox) {
