@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ads/GetWWW.h"
+#include "ads/HouseAdsManager.h"
 #include "app/CommandLine.h"
 #include "app/ResourceFolders.h"
 #include "app/scene/StartScene.h"
@@ -256,6 +257,12 @@ int main(int argc, char** argv) {
     if (line.sheetHost && !LocalizationsDownloader::SetSheetHost(*line.sheetHost)) {
         std::cerr << "merrylarks: --sheet-host needs an http:// or https:// address\n";
         return 2;
+    }
+    // Headless runs and tests send nothing to the maker's ad server unless told to.
+    if (line.adHost) {
+        HouseAdsManager::server = *line.adHost;
+    } else if (!line.headless) {
+        HouseAdsManager::server = HouseAdsManager::kDefaultServer;
     }
     std::filesystem::path programFolder = sdl::ProgramFolder();
     if (programFolder.empty()) {

@@ -121,6 +121,13 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
                 }
                 line.sheetHost = *v;
             }
+        } else if (arg == "--ad-host") {
+            if (auto v = value()) {
+                if (!v->starts_with("http://") && !v->starts_with("https://")) {
+                    error = "--ad-host needs an http:// or https:// address, not \"" + *v + "\"";
+                }
+                line.adHost = *v;
+            }
         } else if (arg == "--authoring") {
             line.authoring = true;
             line.headless = true;
@@ -193,6 +200,10 @@ std::string CommandLine::Usage() {
            "  --sheet-host URL        fetch the localization tables from URL (such as\n"
            "                          http://127.0.0.1:8765 of tools/dev-server) instead of\n"
            "                          the published spreadsheet\n"
+           "  --ad-host URL           take the house ads from the ad server at URL (such as\n"
+           "                          http://127.0.0.1:8780 of tools/dev-server); without it a\n"
+           "                          window uses the maker's server and a headless run shows\n"
+           "                          no house ads\n"
            "  --authoring             run in the project's root folder: fetch both tables\n"
            "                          into Assets/Resources/*.csv, then exit (1 when a table\n"
            "                          could not be fetched)\n"

@@ -22,6 +22,9 @@ struct CommandLine {
     std::optional<std::string> tour;
     // Fetch the localization tables from this http(s) server instead of the spreadsheet's.
     std::optional<std::string> sheetHost;
+    // The house ads' server; without it, windowed runs use the maker's and headless runs show
+    // no house ads.
+    std::optional<std::string> adHost;
     // Authoring mode: fetch both tables into the project's files, then exit (implies
     // --headless).
     bool authoring = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <utility>
 #include <vector>
 
 #include "engine/Log.h"
@@ -21,8 +22,15 @@ std::vector<engine::Ref<UiCamera>>& Cameras() {
     return cameras;
 }
 
-const engine::StaticReset kReset(engine::ResetLayer::Toolkit, "toolkit::UiCamera",
-                                 [] { Cameras().clear(); });
+UiCamera::OverlayHitTest& Overlay() {
+    static UiCamera::OverlayHitTest overlay;
+    return overlay;
+}
+
+const engine::StaticReset kReset(engine::ResetLayer::Toolkit, "toolkit::UiCamera", [] {
+    Cameras().clear();
+    Overlay() = nullptr;
+});
 
 // Point-in-quad for a convex quad given in order.
 bool Inside(const std::array<engine::Vector2, 4>& quad, engine::Vector2 p) {
@@ -99,6 +107,10 @@ UiCamera* UiCamera::Current() {
     return nullptr;
 }
 
+void UiCamera::SetOverlayHitTest(OverlayHitTest test) {
+    Overlay() = std::move(test);
+}
+
 void UiCamera::Awake() {
     Cameras().emplace_back(*this);
     engine::Pointer::SetReceiverFinder([]() -> engine::PointerReceiver* { return Current(); });
@@ -139,6 +151,16 @@ Widget* UiCamera::Raycast(engine::Vector2 screen) const {
     return nullptr;
 }
 
+engine::SceneObject* UiCamera::HitObject(engine::Vector2 screen) const {
+    if (const OverlayHitTest& overlay = Overlay()) {
+        if (engine::SceneObject* above = overlay(screen)) {
+            return above;
+        }
+    }
+    Widget* widget = Raycast(screen);
+    return widget ? &widget->Owner() : nullptr;
+}
+
 void UiCamera::PointerDown(engine::Vector2 screen) {
     if (isPressed_) {
         PointerUp(screen);  // a lost release: finish the old press first
@@ -147,8 +169,8 @@ void UiCamera::PointerDown(engine::Vector2 screen) {
     isPressed_ = true;
     dragging_ = false;
     dragTarget_.Reset();
-    Widget* hit = Raycast(screen);
-    pressed_ = hit ? engine::Ref<engine::SceneObject>(hit->Owner()) : nullptr;
+    engine::SceneObject* hit = HitObject(screen);
+    pressed_ = hit ? engine::Ref<engine::SceneObject>(*hit) : nullptr;
     if (engine::SceneObject* object = pressed_.Get()) {
         SendPress(*object, true);
     }
@@ -198,8 +220,7 @@ void UiCamera::PointerUp(engine::Vector2 screen) {
     if (wasDragging) {
         CallDragTarget(dragTarget_, [](DragTarget& target) { target.OnDragEnd(); });
     } else if (object) {
-        Widget* hit = Raycast(screen);
-        if (hit && &hit->Owner() == object) {
+        if (HitObject(screen) == object) {
             ForEachLiveComponent(*object, [](engine::Component& c) { c.OnClick(); });
         }
     }

@@ -8,6 +8,8 @@
 // above it (so dragging a list entry scrolls its list).
 #pragma once
 
+#include <functional>
+
 #include "engine/Math.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -36,6 +38,11 @@ public:
 
     static UiCamera* Current();
 
+    // A layer drawn over the widgets (the canvases) hears of taps first: where it answers an
+    // object, the tap goes there and not to the widgets under it.
+    using OverlayHitTest = std::function<engine::SceneObject*(engine::Vector2 screen)>;
+    static void SetOverlayHitTest(OverlayHitTest test);
+
     void PointerDown(engine::Vector2 screen) override;
     void PointerMove(engine::Vector2 screen) override;
     void PointerUp(engine::Vector2 screen) override;
@@ -53,6 +60,8 @@ public:
 
 private:
     Root* FindRoot() const;
+    // What a tap at `screen` lands on: the overlay first, then the widgets.
+    engine::SceneObject* HitObject(engine::Vector2 screen) const;
     engine::Vector2 ToWorld(engine::Vector2 screen) const;
 
     engine::Ref<engine::SceneObject> pressed_;

@@ -24,6 +24,7 @@
 #include "app/UISettingsScreen.h"
 #include "app/UIWebButton.h"
 #include "app/UIWelcomeMenu.h"
+#include "app/scene/HouseAdsScene.h"
 #include "app/scene/MainScene.h"
 #include "app/scene/SceneKit.h"
 #include "audio/SoundManager.h"
@@ -310,8 +311,13 @@ void BuildAppScene(engine::Scene& scene) {
 
     // The controller wakes first: it builds the catalogue and chooses the language before any
     // label asks for a text, and hides the screens before they wake.
+    const Ref<SceneObject> menuRef = menu;
+    const Ref<SceneObject> playRef = playObject;
     scene.AddRoot(std::move(controllerObject));
     scene.AddRoot(std::move(ui));
+    if (menuRef && playRef) {
+        BuildHouseAds(scene, *menuRef, *playRef);
+    }
     // Binds the table to the language setup and fetches the published tables at the first
     // frame.
     scene.CreateRoot("_Loc").AddComponent<CustomLocalization>();

@@ -31,6 +31,8 @@ public:
         ScreenWatch = 100,
         Layout = 200,
         DrawList = 300,
+        // The second interface layer draws over the first, into the same list.
+        OverlayDrawList = 350,
         AudioSync = 400,
         WebPump = 500,
         // Last, so that what the frame's other work stores is in the frame's save.

@@ -10,7 +10,15 @@ JavaBridge::StaticStringCaller& Caller() {
     return caller;
 }
 
-const StaticReset kReset(ResetLayer::Engine, "JavaBridge", [] { Caller() = nullptr; });
+JavaBridge::LaunchIntentQuery& LaunchQuery() {
+    static JavaBridge::LaunchIntentQuery query;
+    return query;
+}
+
+const StaticReset kReset(ResetLayer::Engine, "JavaBridge", [] {
+    Caller() = nullptr;
+    LaunchQuery() = nullptr;
+});
 
 }  // namespace
 
@@ -29,6 +37,17 @@ void JavaBridge::Install(StaticStringCaller caller) {
 
 bool JavaBridge::Installed() {
     return static_cast<bool>(Caller());
+}
+
+bool JavaBridge::HasLaunchIntent(const std::string& packageName) {
+    if (!LaunchQuery()) {
+        throw JavaException("no current activity (there is no Java side on this platform)");
+    }
+    return LaunchQuery()(packageName);
+}
+
+void JavaBridge::InstallLaunchIntentQuery(LaunchIntentQuery query) {
+    LaunchQuery() = std::move(query);
 }
 
 }  // namespace engine

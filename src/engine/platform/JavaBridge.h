@@ -32,6 +32,12 @@ public:
     // Installs the platform's caller; an empty function removes it.
     static void Install(StaticStringCaller caller);
     static bool Installed();
+
+    // Asks the package manager of the current activity for the launch intent of
+    // `packageName`: true when it answered one. Throws JavaException.
+    using LaunchIntentQuery = std::function<bool(const std::string& packageName)>;
+    static bool HasLaunchIntent(const std::string& packageName);
+    static void InstallLaunchIntentQuery(LaunchIntentQuery query);
 };
 
 }  // namespace engine

@@ -35,6 +35,14 @@ DrawBatch& DrawList::BatchFor(const std::shared_ptr<const Image>& image,
     return batches_.back();
 }
 
+void DrawList::SetTail(const std::vector<DrawBatch>& tail) {
+    if (tailStart_ != kNoTail && tailStart_ <= batches_.size()) {
+        batches_.resize(tailStart_);
+    }
+    tailStart_ = batches_.size();
+    batches_.insert(batches_.end(), tail.begin(), tail.end());
+}
+
 void DrawList::AddQuad(const std::shared_ptr<const Image>& image,
                        const std::optional<ClipRect>& clip, const Vertex (&c)[4]) {
     auto& v = BatchFor(image, clip).vertices;

@@ -47,6 +47,7 @@ class DrawList {
 public:
     void Clear() {
         batches_.clear();
+        tailStart_ = kNoTail;
         ++version_;
     }
     // Appends a quad (corners in order bottom-left, top-left, top-right, bottom-right), joining
@@ -63,12 +64,19 @@ public:
     // tell that someone else changed it.
     std::uint64_t Version() const { return version_; }
 
+    // The batches another builder keeps at the end of the list (the canvases over the
+    // interface), replacing the ones it set before. Setting them leaves Version() alone, so
+    // the builder of the rest can keep its part; Clear() drops them with the rest.
+    void SetTail(const std::vector<DrawBatch>& tail);
+
 private:
     DrawBatch& BatchFor(const std::shared_ptr<const Image>& image,
                         const std::optional<ClipRect>& clip);
 
+    static constexpr std::size_t kNoTail = static_cast<std::size_t>(-1);
     std::vector<DrawBatch> batches_;
     std::uint64_t version_ = 0;
+    std::size_t tailStart_ = kNoTail;
 };
 
 // What the backend paints for this frame: the interface fills it at the frame's draw-list
