@@ -19,8 +19,15 @@ std::vector<engine::Ref<toolkit::Widget>>& TurnedOff() {
     return widgets;
 }
 
-const engine::StaticReset kReset(engine::ResetLayer::Subsystem, "HouseAdUtils",
-                                 [] { TurnedOff().clear(); });
+bool& InputOff() {
+    static bool off = false;
+    return off;
+}
+
+const engine::StaticReset kReset(engine::ResetLayer::Subsystem, "HouseAdUtils", [] {
+    TurnedOff().clear();
+    InputOff() = false;
+});
 
 bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
     return text.size() >= prefix.size() &&
@@ -40,8 +47,13 @@ void HouseAdUtils::ResetObjectList(std::vector<engine::Ref<engine::SceneObject>>
     objects.clear();
 }
 
+bool HouseAdUtils::InputBehindTheAdIsOff() {
+    return InputOff();
+}
+
 void HouseAdUtils::SetInputBehindTheAdState(bool isEnabled) {
     std::vector<engine::Ref<toolkit::Widget>>& off = TurnedOff();
+    InputOff() = !isEnabled;
     if (isEnabled) {
         for (const engine::Ref<toolkit::Widget>& widget : off) {
             if (widget) {

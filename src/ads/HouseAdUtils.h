@@ -21,6 +21,9 @@ public:
     // Destroys every object of the list, then empties it.
     static void ResetObjectList(std::vector<engine::Ref<engine::SceneObject>>& objects);
     static void SetInputBehindTheAdState(bool isEnabled);
+    // True from SetInputBehindTheAdState(false) until true: an ad covers the screen, so the
+    // desktop's keys must not reach what is behind it either.
+    static bool InputBehindTheAdIsOff();
 
     // Whether a link from the ad server may be opened: a web address or a store link.
     static bool IsOpenableLink(const std::string& link);

@@ -1,5 +1,7 @@
 #include "app/KeyboardShortcuts.h"
 
+#include "ads/HouseAdUtils.h"
+#include "ads/HouseAdsManager.h"
 #include "app/MusicPlayer.h"
 #include "app/UICreditsMenu.h"
 #include "app/UIMainScreen.h"
@@ -30,6 +32,15 @@ void KeyboardShortcuts::Update() {
     using engine::Input;
     using engine::KeyCode;
     const bool escape = Input::GetKeyDown(KeyCode::Escape);
+
+    // A full-screen ad covers everything: Escape closes it as its close button does, and no
+    // key reaches the screens behind it.
+    if (HouseAdUtils::InputBehindTheAdIsOff()) {
+        if (escape && HouseAdsManager::Instance()) {
+            HouseAdsManager::Instance()->HideInterstitialAd();
+        }
+        return;
+    }
 
     // The settings lie over the screen beneath: they take the keys while open.
     if (Shown(main->settingsScreen)) {

@@ -8,6 +8,7 @@
 #include "app/ScreensFixture.h"
 #include "backend/sdl/PictureDecoder.h"
 #include "engine/net/WebRequest.h"
+#include "engine/platform/Input.h"
 #include "engine/time/Time.h"
 #include "toolkit/canvas/Box.h"
 #include "toolkit/canvas/Canvas.h"
@@ -133,6 +134,36 @@ TEST_F(HouseAdsInAppTest, TheFullScreenAdComesAfterAGameAndClosesWithItsButton) 
     PlayAndComeBack();  // within the cool-down
     EXPECT_FALSE(Shown("HouseAds/Canvas/FullScreen"));
     EXPECT_EQ(server.Count("impressieok=1"), 1);
+}
+
+// The desktop's keys: none reaches the screens behind the full-screen ad, and Escape closes it.
+TEST_F(HouseAdsInAppTest, KeysStayOffTheScreensBehindTheFullScreenAdAndEscapeClosesIt) {
+    std::vector<engine::KeyCode> pending;
+    BuildWithAds();
+    world.Backend().Loop().SetInputStep([&pending] {
+        for (engine::KeyCode key : pending) {
+            engine::Input::KeyPressed(key);
+        }
+        pending.clear();
+    });
+    const auto press = [&](engine::KeyCode key) {
+        pending.push_back(key);
+        world.Step();
+        engine::Input::KeyReleased(key);
+        world.Step();
+    };
+    PlayAndComeBack();
+    ASSERT_TRUE(Shown("HouseAds/Canvas/FullScreen"));
+    press(engine::KeyCode::Alpha1);  // would open the first kind's list
+    EXPECT_TRUE(mainMenu->ActiveInHierarchy());
+    EXPECT_TRUE(Shown("HouseAds/Canvas/FullScreen"));
+
+    press(engine::KeyCode::Escape);
+    EXPECT_FALSE(Shown("HouseAds/Canvas/FullScreen"));
+    EXPECT_EQ(engine::Time::Scale(), 1);
+    EXPECT_TRUE(mainMenu->ActiveInHierarchy());
+    press(engine::KeyCode::Alpha1);
+    EXPECT_FALSE(mainMenu->ActiveInHierarchy());
 }
 
 TEST_F(HouseAdsInAppTest, TheBannerCloseButtonSendsItAwayForTheRun) {
