@@ -77,7 +77,7 @@ canvas::Button& AddCloseButton(SceneObject& parent, float drawnSize) {
     SceneObject& object = parent.CreateChild("ButtonClose");
     AddBox(object).size = {kCloseTarget, kCloseTarget};
     auto& target = object.AddComponent<canvas::Image>();
-    target.color = engine::Color(0, 0, 0, 0);
+    target.color = engine::Color{0, 0, 0, 0};
     target.takesTaps = true;
     SceneObject& round = object.CreateChild("Round");
     AddBox(round).PinTo({0.5f, 0.5f}, {drawnSize, drawnSize});
