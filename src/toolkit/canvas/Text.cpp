@@ -21,19 +21,27 @@ void Text::Fill(const Rect& rect, std::vector<Quad>& quads) {
         return;
     }
     const Canvas* canvas = Owner().GetComponentInParent<Canvas>();
-    TextStyle style;
-    style.pixelScale = canvas ? canvas->ScaleFactor() : 1.0f;
-    style.alignment = alignment;
-    style.maxWidth = rect.width;
-    style.color = color;
-    TextLayoutResult result;
-    for (int size = fontSize; size >= 1; size = size * 7 / 8) {
-        style.fontSize = size;
-        result = LayOutText(*used, text, style);
-        if (result.height <= rect.height || size * 7 / 8 == size) {
-            break;
+    const float pixelScale = canvas ? canvas->ScaleFactor() : 1.0f;
+    LayoutKey key{used.get(), used->Generation(), text,      rect.width, rect.height,
+                  pixelScale, fontSize,           alignment, color};
+    if (!(key == laidOutFor_)) {
+        TextStyle style;
+        style.pixelScale = pixelScale;
+        style.alignment = alignment;
+        style.maxWidth = rect.width;
+        style.color = color;
+        for (int size = fontSize; size >= 1; size = size * 7 / 8) {
+            style.fontSize = size;
+            laidOut_ = LayOutText(*used, text, style);
+            if (laidOut_.height <= rect.height || size * 7 / 8 == size) {
+                break;
+            }
         }
+        // Laying out may add glyphs and so move the font to a new generation.
+        key.generation = used->Generation();
+        laidOutFor_ = std::move(key);
     }
+    const TextLayoutResult& result = laidOut_;
     // The layout puts the block's top-left corner at (0, 0) with lines going down.
     const float top = rect.y + rect.height / 2 + result.height / 2;
     for (const PrintedGlyph& glyph : result.glyphs) {

@@ -3,6 +3,7 @@
 // tall for the box is drawn smaller until it fits.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -26,7 +27,24 @@ public:
     void Fill(const Rect& rect, std::vector<Quad>& quads) override;
 
 private:
+    // What the last layout was made from: canvases are drawn every frame, and a text is laid
+    // out again only when one of these changed (the font's generation included, since glyphs
+    // move when its atlas grows).
+    struct LayoutKey {
+        const Font* font = nullptr;
+        std::uint64_t generation = 0;
+        std::string text;
+        float width = -1, height = -1, pixelScale = 0;
+        int fontSize = 0;
+        TextAlignment alignment = TextAlignment::Center;
+        engine::Color color;
+        bool operator==(const LayoutKey&) const = default;
+    };
+
     std::shared_ptr<Font> UsedFont() const;
+
+    LayoutKey laidOutFor_;
+    TextLayoutResult laidOut_;
 };
 
 }  // namespace toolkit::canvas

@@ -242,6 +242,12 @@ TEST(CanvasDrawTest, TextIsDrawnWithTheFontInsideItsBox) {
         EXPECT_GE(v.y, 1280 - 160 - 1);
         EXPECT_LE(v.y, 1280 - 100 + 1);
     }
+
+    // The layout is kept between frames, but a changed text is laid out again.
+    const std::size_t longer = last.vertices.size();
+    text.text = "Play";
+    scene.world.Step();
+    EXPECT_LT(engine::FrameDrawList().Batches().back().vertices.size(), longer);
 }
 
 // A canvas over the interface takes the taps it covers; elsewhere they reach the widgets.
