@@ -11,6 +11,7 @@
 
 #include "ads/GetWWW.h"
 #include "ads/HouseAdsManager.h"
+#include "ads/InterstitialHouseAd.h"
 #include "app/CommandLine.h"
 #include "app/ResourceFolders.h"
 #include "app/scene/StartScene.h"
@@ -31,6 +32,7 @@
 #include "engine/platform/SystemLanguage.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/store/PreferenceStore.h"
+#include "engine/time/Time.h"
 #include "localization/LocalizationsDownloader.h"
 
 namespace {
@@ -152,6 +154,13 @@ int RunHeadlessFrames(const CommandLine& line) {
         }
         report["analytics"] = events;
     });
+    // The full-screen ad's cool-down is kept in wall-clock seconds; a headless run lives on its
+    // virtual clock, so its "now" is the start plus the virtual time run, and a script that
+    // runs half an hour sees the cool-down end.
+    InterstitialHouseAd::clock = [start = InterstitialHouseAd::GetCurrentTime()] {
+        return static_cast<std::int32_t>(start +
+                                         static_cast<std::int64_t>(engine::Time::RealTime()));
+    };
     StartScene(backend.GetScene());
     int status = 0;
     if (line.script || line.tour) {

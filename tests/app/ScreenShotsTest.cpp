@@ -1,11 +1,14 @@
 // Every screen of the real app, driven through as a person would (three games marked, a track
-// played to its end, the settings changed), in every language on a tall and a wide screen.
+// played to its end, the settings changed), in every language on a tall and a wide screen,
+// with the house ads of the real ad server on the sample campaign (the banner on the main
+// menu, the full-screen ad back from the first game).
 // The shots go into the build tree for people to look at, shots/<screen>-<language>-<shape>.png
 // with what each shows in shots/reports/, and are checked for what a person would find wrong:
 // empty lists, no lit sentence, texts missing or shrunk too far, the wrong language.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +22,7 @@
 #include "app/ResourceFolders.h"
 #include "backend/sdl/PictureDecoder.h"
 #include "engine/render/Image.h"
+#include "support/AdServerProcess.h"
 #include "support/AppProcess.h"
 #include "support/HeadlessWorld.h"
 #include "support/TempFolder.h"
@@ -35,9 +39,20 @@ struct ShotsCase {
 };
 
 // The way through the app; "@" stands for "-<language>-<shape>" in the file names.
+// The house ads load while the start screen is up (each settle runs up to the next gap in a
+// load chain); back from the first game the full-screen ad shows, and later returns find it
+// cooling down.
 constexpr const char* kWalk = R"(wait 0.5
 shot Start@.png
 report reports/Start@.json
+settle
+settle
+settle
+settle
+settle
+settle
+settle
+settle
 wait 2
 tap UI/MainMenu/Cards/ButtonGumption
 wait 0.5
@@ -49,6 +64,10 @@ tap UI/Play/Header/ButtonFavorite
 tap UI/Play/Header/ButtonBack
 wait 0.5
 tap UI/Selection/Header/ButtonBack
+wait 0.5
+shot FullScreenAd@.png
+report reports/FullScreenAd@.json
+tap HouseAds/Canvas/FullScreen/CloseFrame/ButtonClose
 wait 0.5
 tap UI/MainMenu/Cards/ButtonEducation
 wait 0.5
@@ -115,6 +134,7 @@ report reports/Settings-SwitchedOff@.json
 
 const char* const kScreens[] = {"Start",
                                 "Selection-Gumption",
+                                "FullScreenAd",
                                 "Selection-Education",
                                 "Selection-Imagination",
                                 "Play-NextGames",
@@ -215,6 +235,58 @@ int LitPixels(const std::filesystem::path& shot, const nlohmann::json& report) {
     return count;
 }
 
+// The place of a report entry as [left, top, right, bottom].
+std::array<double, 4> Edges(const nlohmann::json& place) {
+    const double left = place[0];
+    const double top = place[1];
+    return {left, top, left + place[2].get<double>(), top + place[3].get<double>()};
+}
+
+bool Overlap(const std::array<double, 4>& a, const std::array<double, 4>& b) {
+    return a[2] > b[0] && a[0] < b[2] && a[3] > b[1] && a[1] < b[3];
+}
+
+bool Inside(const std::array<double, 4>& inner, const std::array<double, 4>& outer) {
+    return inner[0] >= outer[0] && inner[1] >= outer[1] && inner[2] <= outer[2] &&
+           inner[3] <= outer[3];
+}
+
+// The banner is painted whole on the screen, clear of every card and footer button of the main
+// menu; the full-screen ad's picture and close button are painted whole and apart.
+void CheckHouseAds(const nlohmann::json& menu, const nlohmann::json& full, const ShotsCase& c) {
+    const std::array<double, 4> screen{0, 0, static_cast<double>(c.width),
+                                       static_cast<double>(c.height)};
+    const auto painted = [](const nlohmann::json& report, const std::string& path) {
+        const nlohmann::json* entry = Find(report, "canvas", path);
+        return entry && entry->contains("drawn") ? Edges((*entry)["drawn"])
+                                                 : std::array<double, 4>{};
+    };
+    const auto banner = painted(menu, "HouseAds/Canvas/Banner");
+    ASSERT_GT(banner[2] - banner[0], 100) << "no banner on the main menu";
+    EXPECT_TRUE(Inside(banner, screen));
+    const auto bannerClose = painted(menu, "HouseAds/Canvas/Banner/ButtonClose/Round");
+    EXPECT_TRUE(Inside(bannerClose, screen));
+    for (const char* kind : {"labels", "sprites", "widgets"}) {
+        for (const auto& entry : menu[kind]) {
+            const std::string path = entry["path"];
+            if ((StartsWith(path, "UI/MainMenu/Cards/") ||
+                 StartsWith(path, "UI/MainMenu/Footer/")) &&
+                entry.contains("rect")) {
+                EXPECT_FALSE(Overlap(banner, Edges(entry["rect"]))) << path;
+                EXPECT_FALSE(Overlap(bannerClose, Edges(entry["rect"]))) << path;
+            }
+        }
+    }
+    const auto picture = painted(full, "HouseAds/Canvas/FullScreen/PictureFrame/Picture");
+    const auto close = painted(full, "HouseAds/Canvas/FullScreen/CloseFrame/ButtonClose/Round");
+    ASSERT_GT(picture[2] - picture[0], 200) << "no full-screen ad back from the first game";
+    EXPECT_TRUE(Inside(picture, screen));
+    EXPECT_TRUE(Inside(close, screen));
+    EXPECT_FALSE(Overlap(picture, close));
+    EXPECT_EQ(Find(full, "canvas", "HouseAds/Canvas/Banner"), nullptr)
+        << "the banner steps aside for the full-screen ad";
+}
+
 class ScreenShotsTest : public ::testing::TestWithParam<ShotsCase> {};
 
 }  // namespace
@@ -232,12 +304,14 @@ TEST_P(ScreenShotsTest, EveryScreenOfTheRealApp) {
         }
     }
     testing_support::TempFolder data;
+    testing_support::AdServerProcess adServer(data.Path());
+    ASSERT_TRUE(adServer.Ready()) << adServer.Output();
     const auto script = data.Path() / "walk.txt";
     std::ofstream(script) << Replace(kWalk, tag);
     const testing_support::RunResult run = testing_support::RunApp(
         "--screen " + std::to_string(c.width) + "x" + std::to_string(c.height) + " --language " +
             c.language + " --system-language English --data-dir '" + data.Path().string() +
-            "' --script '" + script.string() + "'",
+            "' --ad-host " + adServer.Url() + " --script '" + script.string() + "'",
         "cd '" + shots.string() + "' && ");
     ASSERT_EQ(run.status, 0) << run.output.substr(
         run.output.size() > 2000 ? run.output.size() - 2000 : 0);
@@ -286,6 +360,8 @@ TEST_P(ScreenShotsTest, EveryScreenOfTheRealApp) {
     ASSERT_NE(count, nullptr);
     EXPECT_NE(count->at("text").get<std::string>().find('3'), std::string::npos)
         << count->at("text");
+
+    CheckHouseAds(reports["MainMenu"], reports["FullScreenAd"], c);
 
     // The track plays with its spoken sentence lit, and ends ready to play again.
     EXPECT_TRUE(StartsWith(reports["Play-0s"]["timeLabel"], "0:00 / "))

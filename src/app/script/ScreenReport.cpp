@@ -16,6 +16,11 @@
 #include "toolkit/Root.h"
 #include "toolkit/Sprite.h"
 #include "toolkit/TextLayout.h"
+#include "toolkit/canvas/Canvas.h"
+#include "toolkit/canvas/Graphic.h"
+#include "toolkit/canvas/Image.h"
+#include "toolkit/canvas/Picture.h"
+#include "toolkit/canvas/Text.h"
 
 namespace {
 
@@ -68,6 +73,11 @@ std::string Hex(const engine::Color& color) {
     return hex;
 }
 
+ScreenReport::Box ScreenSurface() {
+    const auto& facts = engine::Platform::Current().Facts();
+    return {0, 0, static_cast<float>(facts.screenWidth), static_cast<float>(facts.screenHeight)};
+}
+
 // The widget's place: its rectangle, the clip it is shown through, and whether it is in sight.
 void AddPlace(nlohmann::json& entry, const toolkit::Widget& widget) {
     const auto box = ScreenReport::ScreenBox(widget);
@@ -75,9 +85,7 @@ void AddPlace(nlohmann::json& entry, const toolkit::Widget& widget) {
         return;
     }
     entry["rect"] = Json(*box);
-    const auto& facts = engine::Platform::Current().Facts();
-    ScreenReport::Box shown{0, 0, static_cast<float>(facts.screenWidth),
-                            static_cast<float>(facts.screenHeight)};
+    ScreenReport::Box shown = ScreenSurface();
     if (const auto clip = ScreenReport::ClipBox(widget)) {
         entry["clip"] = Json(*clip);
         shown = {std::max(shown.left, clip->left), std::max(shown.top, clip->top),
@@ -86,7 +94,75 @@ void AddPlace(nlohmann::json& entry, const toolkit::Widget& widget) {
     entry["inSight"] = box->Overlaps(shown);
 }
 
+// The canvas layer's graphics, as the canvases draw them.
+nlohmann::json CanvasEntries() {
+    namespace canvas = toolkit::canvas;
+    nlohmann::json entries = nlohmann::json::array();
+    std::vector<canvas::Quad> quads;
+    for (const canvas::Canvas* layer : canvas::Canvas::All()) {
+        for (const canvas::Canvas::Placed& placed : layer->Graphics()) {
+            canvas::Graphic& graphic = *placed.graphic;
+            quads.clear();
+            if (graphic.color.a > 0) {
+                graphic.Fill(placed.rect, quads);
+            }
+            if (quads.empty() && !graphic.takesTaps) {
+                continue;  // paints nothing and takes no tap: nothing a person meets
+            }
+            nlohmann::json entry = {{"path", Clean(graphic.Owner().Path())},
+                                    {"color", Hex(graphic.color)},
+                                    {"tappable", graphic.takesTaps}};
+            if (const auto* image = dynamic_cast<const canvas::Image*>(&graphic)) {
+                entry["kind"] = image->spriteName.empty() ? "colour" : "image";
+                if (!image->spriteName.empty()) {
+                    entry["sprite"] = Clean(image->spriteName);
+                }
+            } else if (const auto* picture = dynamic_cast<const canvas::Picture*>(&graphic)) {
+                entry["kind"] = "picture";
+                const auto& shown = picture->GetPicture();
+                entry["picture"] = shown ? nlohmann::json{shown->Width(), shown->Height()}
+                                         : nlohmann::json(nullptr);
+            } else if (const auto* text = dynamic_cast<const canvas::Text*>(&graphic)) {
+                entry["kind"] = "text";
+                entry["text"] = Clean(text->text);
+            } else {
+                entry["kind"] = "colour";
+            }
+            const ScreenReport::Box rect = ScreenReport::CanvasBox(*layer, placed.rect);
+            entry["rect"] = Json(rect);
+            ScreenReport::Box shown = ScreenSurface();
+            if (placed.clip) {
+                const ScreenReport::Box clip = ScreenReport::CanvasBox(*layer, *placed.clip);
+                entry["clip"] = Json(clip);
+                shown = {std::max(shown.left, clip.left), std::max(shown.top, clip.top),
+                         std::min(shown.right, clip.right), std::min(shown.bottom, clip.bottom)};
+            }
+            entry["inSight"] = rect.Overlaps(shown);
+            if (!quads.empty()) {
+                ScreenReport::Box drawn{1e30f, 1e30f, -1e30f, -1e30f};
+                for (const canvas::Quad& quad : quads) {
+                    const ScreenReport::Box box = ScreenReport::CanvasBox(*layer, quad.rect);
+                    drawn = {std::min(drawn.left, box.left), std::min(drawn.top, box.top),
+                             std::max(drawn.right, box.right), std::max(drawn.bottom, box.bottom)};
+                }
+                entry["drawn"] = Json(drawn);
+            }
+            entries.push_back(entry);
+        }
+    }
+    return entries;
+}
+
 }  // namespace
+
+ScreenReport::Box ScreenReport::CanvasBox(const toolkit::canvas::Canvas& canvas,
+                                          const toolkit::canvas::Rect& rect) {
+    // Canvas units run up from the bottom; the screen's pixels down from the top.
+    const engine::Vector2 bottomLeft = canvas.CanvasToScreen({rect.x, rect.y});
+    const engine::Vector2 topRight =
+        canvas.CanvasToScreen({rect.x + rect.width, rect.y + rect.height});
+    return {bottomLeft.x, topRight.y, topRight.x, bottomLeft.y};
+}
 
 void ScreenReport::SetExtra(Extra extra) {
     ExtraSlot() = std::move(extra);
@@ -165,6 +241,7 @@ nlohmann::json ScreenReport::Build() {
             }
         }
     }
+    report["canvas"] = CanvasEntries();
     nlohmann::json preferences = nlohmann::json::object();
     for (const auto& entry : engine::PreferenceStore::Entries()) {
         std::visit(

@@ -7,6 +7,11 @@
 //                  given), fontPixels (fontSize in screen pixels), and its place (below)
 //     sprites      every visible sprite: path, color, sprite (its name in the atlas), place
 //     widgets      every other visible widget (touch areas such as a slider's): path, place
+//     canvas       every graphic of the canvas layer drawn over the widgets (the house ads),
+//                  in drawing order, that is drawn or takes taps: path, kind ("image",
+//                  "picture", "text" or "colour"), color, sprite (an image's), text (a text's),
+//                  picture (a picture's size in pixels, null while it has none), tappable,
+//                  its place, and "drawn", the part of the screen it paints
 //     timeLabel    the text of the time label, or null
 //     preferences  the stored preferences
 // and, when the app adds them, more facts (see SetExtra).
@@ -26,7 +31,11 @@
 
 namespace toolkit {
 class Widget;
-}
+namespace canvas {
+class Canvas;
+struct Rect;
+}  // namespace canvas
+}  // namespace toolkit
 
 class ScreenReport {
 public:
@@ -54,4 +63,6 @@ public:
     // The part of the screen that the clipping panels above `widget` show; none when no panel
     // clips it.
     static std::optional<Box> ClipBox(const toolkit::Widget& widget);
+    // Where a rectangle of `canvas` (its units) is on the screen.
+    static Box CanvasBox(const toolkit::canvas::Canvas& canvas, const toolkit::canvas::Rect& rect);
 };

@@ -29,6 +29,8 @@
 #include "toolkit/Slider.h"
 #include "toolkit/UiCamera.h"
 #include "toolkit/Widget.h"
+#include "toolkit/canvas/Canvas.h"
+#include "toolkit/canvas/Graphic.h"
 
 namespace {
 
@@ -165,6 +167,58 @@ bool OnScreen(engine::Vector2 point) {
            point.y <= static_cast<float>(facts.screenHeight);
 }
 
+// What a finger at `at` (screen pixels) touches, as the real input finds it: the canvas layer
+// drawn over the widgets first, then the widgets.
+const engine::SceneObject* HitAt(const toolkit::UiCamera& camera, engine::Vector2 at) {
+    if (const engine::SceneObject* above = toolkit::canvas::Canvas::HitObject(at)) {
+        return above;
+    }
+    const toolkit::Widget* hit = camera.Raycast(at);
+    return hit ? &hit->Owner() : nullptr;
+}
+
+// A graphic of the canvas layer that takes taps, on `object` or inside it (the object's own
+// first), with its place on the screen and the part of the screen its scroll areas show.
+struct CanvasTarget {
+    ScreenReport::Box box;
+    std::optional<ScreenReport::Box> clip;
+};
+std::optional<CanvasTarget> CanvasTapTarget(const engine::SceneObject& object) {
+    for (const toolkit::canvas::Canvas* canvas : toolkit::canvas::Canvas::All()) {
+        for (const toolkit::canvas::Canvas::Placed& placed : canvas->Graphics()) {
+            if (placed.graphic->takesTaps && IsWithin(placed.graphic->Owner(), object)) {
+                CanvasTarget target{ScreenReport::CanvasBox(*canvas, placed.rect), std::nullopt};
+                if (placed.clip) {
+                    target.clip = ScreenReport::CanvasBox(*canvas, *placed.clip);
+                }
+                return target;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// A tap in the middle of a canvas graphic's box, through the input's own hit test; what went
+// wrong, or empty.
+std::string TapCanvas(engine::FrameDriver& backend, const std::string& path,
+                      const engine::SceneObject& object, const CanvasTarget& target,
+                      toolkit::UiCamera& camera) {
+    const engine::Vector2 at{(target.box.left + target.box.right) / 2,
+                             (target.box.top + target.box.bottom) / 2};
+    if (!OnScreen(at) || (target.clip && !Contains(*target.clip, at))) {
+        return path + " is out of sight";
+    }
+    const engine::SceneObject* hit = HitAt(camera, at);
+    if (!hit || !IsWithin(*hit, object)) {
+        return path + " is covered by " + (hit ? hit->Path() : std::string("nothing"));
+    }
+    camera.PointerDown(at);
+    backend.Step();
+    camera.PointerUp(at);
+    backend.Step();
+    return {};
+}
+
 // Whether a finger at `at` (screen pixels) would press `widget`: the point is on the screen,
 // inside the lists' windows around the widget, and nothing else is in front of it there.
 bool Pressable(const toolkit::Widget& widget, engine::Vector2 at, const toolkit::UiCamera& camera) {
@@ -172,8 +226,8 @@ bool Pressable(const toolkit::Widget& widget, engine::Vector2 at, const toolkit:
     if (!OnScreen(at) || (clip && !Contains(*clip, at))) {
         return false;
     }
-    const toolkit::Widget* hit = camera.Raycast(at);
-    return hit && IsWithin(hit->Owner(), widget.Owner());
+    const engine::SceneObject* hit = HitAt(camera, at);
+    return hit && IsWithin(*hit, widget.Owner());
 }
 
 // The path that FindByPath finds `object` by, or empty when a script line cannot name it
@@ -556,6 +610,12 @@ bool ScriptRunner::RunLine(const std::string& raw, int number) {
             object && object->ActiveInHierarchy() ? TapWidget(*object) : nullptr;
         toolkit::UiCamera* camera = toolkit::UiCamera::Current();
         toolkit::Root* root = widget ? widget->GetRoot() : nullptr;
+        if (!widget && verb == "tap" && camera && object && object->ActiveInHierarchy()) {
+            if (const auto target = CanvasTapTarget(*object)) {
+                const std::string why = TapCanvas(backend_, args[0], *object, *target, *camera);
+                return why.empty() || Fail(number, why);
+            }
+        }
         if (!widget || !camera || !root) {
             return Fail(number, "nothing to " + verb + " at " + args[0]);
         }
@@ -583,10 +643,10 @@ bool ScriptRunner::RunLine(const std::string& raw, int number) {
         }
         // What a finger there would touch: the widget, or something in front of it.
         if (widget->HitTarget()) {
-            const toolkit::Widget* hit = camera->Raycast(at);
-            if (!hit || !IsWithin(hit->Owner(), *object)) {
+            const engine::SceneObject* hit = HitAt(*camera, at);
+            if (!hit || !IsWithin(*hit, *object)) {
                 return Fail(number, args[0] + " is covered by " +
-                                        (hit ? hit->Owner().Path() : std::string("nothing")));
+                                        (hit ? hit->Path() : std::string("nothing")));
             }
         }
         if (verb == "tap") {

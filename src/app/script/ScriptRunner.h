@@ -9,10 +9,12 @@
 //                                       fails when they are not through 10 s of real time
 //                                       past the request time limit, or after "settle
 //                                       SECONDS"
-//     tap Main/Menu/ButtonImagination   press and release on that object's widget; an entry
-//                                       of a list that is out of sight is first dragged into
-//                                       view, and a tap that something else on top would
-//                                       take fails, naming what covers it
+//     tap Main/Menu/ButtonImagination   press and release on that object's widget, or on the
+//                                       tappable graphic of the canvas layer on it or in it
+//                                       (a house ad's); an entry of a list that is out of
+//                                       sight is first dragged into view, and a tap that
+//                                       something else on top would take (a canvas over the
+//                                       widgets, say) fails, naming what covers it
 //     drag Play/Slider 0.5              drag the slider on that object to a value (fails,
 //                                       as a tap does, when something covers its start)
 //     scroll UI/Selection/List/View 300 drag a finger up by 300 of the interface's virtual

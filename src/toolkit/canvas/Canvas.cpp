@@ -71,6 +71,20 @@ engine::Vector2 Canvas::ScreenToCanvas(engine::Vector2 screen) const {
     return {screen.x / scale, (ScreenSize().y - screen.y) / scale};
 }
 
+engine::Vector2 Canvas::CanvasToScreen(engine::Vector2 canvas) const {
+    const float scale = ScaleFactor();
+    return {canvas.x * scale, ScreenSize().y - canvas.y * scale};
+}
+
+std::vector<Canvas::Placed> Canvas::Graphics() const {
+    std::vector<Placed> placed;
+    Walk(Owner(), FullRect(), std::nullopt,
+         [&](Graphic& graphic, const Rect& rect, const std::optional<Rect>& clip) {
+             placed.push_back({&graphic, rect, clip});
+         });
+    return placed;
+}
+
 void Canvas::Walk(engine::SceneObject& object, const Rect& parentRect, std::optional<Rect> clip,
                   const Visit& visit) const {
     if (!object.ActiveInHierarchy()) {

@@ -45,6 +45,18 @@ public:
     Rect FullRect() const;
     Rect SafeRect() const;
     engine::Vector2 ScreenToCanvas(engine::Vector2 screen) const;
+    engine::Vector2 CanvasToScreen(engine::Vector2 canvas) const;
+
+    // A graphic as the canvas places it: its box's rectangle and the clip of the scroll areas
+    // around it, in canvas units.
+    struct Placed {
+        Graphic* graphic = nullptr;
+        Rect rect;
+        std::optional<Rect> clip;
+    };
+    // Every live graphic in drawing order, placed as drawing and the hit test place them, so
+    // that a script or a test finds them where a finger would.
+    std::vector<Placed> Graphics() const;
 
     // Appends this canvas's batches.
     void Draw(engine::DrawList& list) const;
