@@ -8,10 +8,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "ads/BannerHouseAd.h"
 #include "ads/GetWWW.h"
@@ -129,8 +133,10 @@ void BM_MainMenuFrameWithTheBannerUp(benchmark::State& state) {
 BENCHMARK(BM_MainMenuFrameWithTheBannerUp)->Unit(benchmark::kMicrosecond);
 
 // Both ads load over and over: each time one has loaded it starts loading again, so that
-// every frame has requests in flight or a picture to decode. The mean is the cost of a frame
-// over whole loads; "slowest" is the worst frame (the one that decodes the full-screen picture).
+// every frame has requests in flight or a picture to decode. The mean depends on how many
+// frames a load spans (the faster the frames, the more); the steady figures are the median
+// frame ("median_us": requests in flight) and the slowest ("slowest_ms": the frame that
+// decodes the full-screen picture).
 void BM_MainMenuFrameWhileBothAdsLoad(benchmark::State& state) {
     LoopbackAdServer server;
     const std::string url = server.Url();
@@ -142,7 +148,9 @@ void BM_MainMenuFrameWhileBothAdsLoad(benchmark::State& state) {
     long fullLoads = 0;
     bool bannerDone = true;
     bool fullDone = true;
-    double slowest = 0;
+    std::vector<double> frameMs;
+    frameMs.reserve(1u << 20);
+    const auto began = std::chrono::steady_clock::now();
     for (auto _ : state) {
         if (bannerDone) {
             bannerDone = false;
@@ -160,15 +168,34 @@ void BM_MainMenuFrameWhileBothAdsLoad(benchmark::State& state) {
         }
         const auto start = std::chrono::steady_clock::now();
         menu.Backend().Step();
-        slowest = std::max(slowest, std::chrono::duration<double, std::milli>(
-                                        std::chrono::steady_clock::now() - start)
-                                        .count());
+        frameMs.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
     }
+    const double realMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count();
+    std::sort(frameMs.begin(), frameMs.end());
     state.counters["banner_loads"] = static_cast<double>(bannerLoads);
     state.counters["full_screen_loads"] = static_cast<double>(fullLoads);
-    state.counters["slowest_ms"] = slowest;
+    state.counters["median_us"] = frameMs.empty() ? 0 : frameMs[frameMs.size() / 2] * 1000;
+    state.counters["slowest_ms"] = frameMs.empty() ? 0 : frameMs.back();
+    // A whole full-screen load on the wall clock, frames and server together.
+    state.counters["ms_per_full_screen_load"] = fullLoads > 0 ? realMs / fullLoads : 0;
 }
 BENCHMARK(BM_MainMenuFrameWhileBothAdsLoad)->Unit(benchmark::kMicrosecond);
+
+// What the slowest loading frame spends on the picture: decoding the sample's full-screen
+// picture (720 x 1280 PNG), as the frame that reads its reply does.
+void BM_DecodeFullScreenPicture(benchmark::State& state) {
+    std::ifstream in(std::filesystem::path(MERRYLARKS_SAMPLE_CAMPAIGN) / "marble-meadow-full.png",
+                     std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(sdl::DecodePicture(bytes));
+    }
+    state.counters["bytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_DecodeFullScreenPicture)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
