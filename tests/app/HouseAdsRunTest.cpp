@@ -18,8 +18,9 @@ namespace {
 
 using testing_support::RunResult;
 
-// Both ads load while the start screen is up: each settle runs the frames up to the next gap
-// in a load chain (a request done, a frame's wait), and the longest chain has five.
+// Both ads load while the start screen is up: a settle ends at the first frame with nothing in
+// flight, which a load chain has where it waits a frame between requests; eight are more than
+// the chains have such pauses.
 constexpr const char* kLoadAds = "settle\nsettle\nsettle\nsettle\nsettle\nsettle\nsettle\nsettle\n";
 // A game opened from the main menu, and back.
 constexpr const char* kPlayAndBack = R"(tap UI/MainMenu/Cards/ButtonImagination

@@ -39,9 +39,9 @@ struct ShotsCase {
 };
 
 // The way through the app; "@" stands for "-<language>-<shape>" in the file names.
-// The house ads load while the start screen is up (each settle runs up to the next gap in a
-// load chain); back from the first game the full-screen ad shows, and later returns find it
-// cooling down.
+// The house ads load while the start screen is up (a settle ends where a load chain waits a
+// frame with nothing in flight: eight are more than the chains have); back from the first game
+// the full-screen ad shows, and later returns find it cooling down.
 constexpr const char* kWalk = R"(wait 0.5
 shot Start@.png
 report reports/Start@.json
