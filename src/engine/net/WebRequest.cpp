@@ -10,6 +10,7 @@
 #include "engine/ResetRegistry.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/LoopWork.h"
+#include "engine/net/CurlLibrary.h"
 #include "engine/net/WebForm.h"
 
 namespace engine {
@@ -49,15 +50,17 @@ struct PumpState {
     PumpState() { pumpAlive = true; }
     ~PumpState() {
         for (Transfer* transfer : inFlight) {
-            curl_multi_remove_handle(multi, transfer->easy);
-            curl_easy_cleanup(transfer->easy);
+            curl->multiRemoveHandle(multi, transfer->easy);
+            curl->easyCleanup(transfer->easy);
             transfer->easy = nullptr;
         }
         if (multi) {
-            curl_multi_cleanup(multi);
+            curl->multiCleanup(multi);
         }
         pumpAlive = false;
     }
+    // Set with `multi`, and valid for good from then on.
+    const CurlLibrary* curl = nullptr;
     CURLM* multi = nullptr;
     std::vector<Transfer*> inFlight;  // not owned: each belongs to its WebRequest
     LoopWork pump{FrameLoop::Stage::WebPump, "WebRequest", [] { WebRequest::Pump(); }};
@@ -69,13 +72,23 @@ PumpState& S() {
     return state;
 }
 
+// Null when libcurl cannot be opened.
 CURLM* Multi() {
+    const CurlLibrary* curl = CurlLibrary::Get();
+    if (!curl) {
+        return nullptr;
+    }
     PumpState& s = S();
     if (!s.multi) {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        s.multi = curl_multi_init();
+        s.curl = curl;
+        s.multi = curl->multiInit();
     }
     return s.multi;
+}
+
+// The library behind every transfer that exists: only called once Multi() made one.
+const CurlLibrary& Curl() {
+    return *S().curl;
 }
 
 // Keeps the pump in the loop that runs frames now.
@@ -90,8 +103,8 @@ void Detach(Transfer& transfer) {
         return;
     }
     PumpState& s = S();
-    curl_multi_remove_handle(s.multi, transfer.easy);
-    curl_easy_cleanup(transfer.easy);
+    Curl().multiRemoveHandle(s.multi, transfer.easy);
+    Curl().easyCleanup(transfer.easy);
     transfer.easy = nullptr;
     std::erase(s.inFlight, &transfer);
 }
@@ -111,14 +124,14 @@ std::string OverLimitText(const Transfer& transfer) {
 
 void Complete(Transfer& transfer, CURLcode result) {
     long code = 0;
-    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &code);
+    Curl().easyGetinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &code);
     transfer.status = static_cast<int>(code);
     if (result != CURLE_OK) {
         if (transfer.overLimit || result == CURLE_FILESIZE_EXCEEDED) {
             Fail(transfer, OverLimitText(transfer));
         } else {
             Fail(transfer, transfer.errorBuffer[0] ? std::string(transfer.errorBuffer)
-                                                   : std::string(curl_easy_strerror(result)));
+                                                   : std::string(Curl().easyStrerror(result)));
         }
         return;
     }
@@ -190,16 +203,16 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
 // The scheme of a well-formed absolute address, in lower case; empty when curl cannot read
 // the address.
 std::string SchemeOf(const std::string& url) {
-    CURLU* parsed = curl_url();
+    CURLU* parsed = Curl().url();
     std::string scheme;
-    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+    if (Curl().urlSet(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
         char* part = nullptr;
-        if (curl_url_get(parsed, CURLUPART_SCHEME, &part, 0) == CURLUE_OK && part) {
+        if (Curl().urlGet(parsed, CURLUPART_SCHEME, &part, 0) == CURLUE_OK && part) {
             scheme = part;
-            curl_free(part);
+            Curl().free(part);
         }
     }
-    curl_url_cleanup(parsed);
+    Curl().urlCleanup(parsed);
     std::transform(scheme.begin(), scheme.end(), scheme.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return scheme;
@@ -247,6 +260,10 @@ void WebRequest::Start(const std::string& url, const std::string* postBody) {
         return;
     }
     CURLM* multi = Multi();
+    if (!multi) {
+        Fail(t, "No web library: " + CurlLibrary::Problem());
+        return;
+    }
     const std::string scheme = SchemeOf(url);
     if (scheme.empty()) {
         Fail(t, "Malformed address: " + url);
@@ -256,40 +273,41 @@ void WebRequest::Start(const std::string& url, const std::string* postBody) {
         Fail(t, "Unsupported address scheme \"" + scheme + "\": only http and https");
         return;
     }
-    t.easy = curl_easy_init();
+    const CurlLibrary& curl = Curl();
+    t.easy = curl.easyInit();
     if (!t.easy) {
         Fail(t, "Cannot start a transfer");
         return;
     }
     CURL* easy = t.easy;
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, &t);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errorBuffer);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easySetopt(easy, CURLOPT_URL, url.c_str());
+    curl.easySetopt(easy, CURLOPT_PRIVATE, &t);
+    curl.easySetopt(easy, CURLOPT_ERRORBUFFER, t.errorBuffer);
+    curl.easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl.easySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     // Once on https, stay there: a redirect may not drop the encryption.
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, scheme == "https" ? "https" : "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, limits.maxRedirects)));
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(limits.connectSeconds));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(limits.totalSeconds));
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes));
+    curl.easySetopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, scheme == "https" ? "https" : "http,https");
+    curl.easySetopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl.easySetopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, limits.maxRedirects)));
+    curl.easySetopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl.easySetopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl.easySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(limits.connectSeconds));
+    curl.easySetopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(limits.totalSeconds));
+    curl.easySetopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes));
     // Compressed replies are welcome; the size limit applies to what they unpack to.
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "MerryLarks");
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
+    curl.easySetopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl.easySetopt(easy, CURLOPT_USERAGENT, "MerryLarks");
+    curl.easySetopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
+    curl.easySetopt(easy, CURLOPT_WRITEDATA, &t);
+    curl.easySetopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
+    curl.easySetopt(easy, CURLOPT_HEADERDATA, &t);
     if (postBody) {
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
-                         static_cast<curl_off_t>(postBody->size()));
-        curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, postBody->c_str());
+        curl.easySetopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                        static_cast<curl_off_t>(postBody->size()));
+        curl.easySetopt(easy, CURLOPT_COPYPOSTFIELDS, postBody->c_str());
     }
-    if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
-        curl_easy_cleanup(easy);
+    if (curl.multiAddHandle(multi, easy) != CURLM_OK) {
+        curl.easyCleanup(easy);
         t.easy = nullptr;
         Fail(t, "Cannot start a transfer");
         return;
@@ -356,14 +374,14 @@ void WebRequest::Pump() {
         return;
     }
     int running = 0;
-    curl_multi_perform(s.multi, &running);
+    Curl().multiPerform(s.multi, &running);
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(s.multi, &left)) {
+    while (CURLMsg* message = Curl().multiInfoRead(s.multi, &left)) {
         if (message->msg != CURLMSG_DONE) {
             continue;
         }
         Transfer* transfer = nullptr;
-        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+        Curl().easyGetinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
         if (transfer) {
             Complete(*transfer, message->data.result);
         }
@@ -379,7 +397,7 @@ void WebRequest::WaitForActivity(int milliseconds) {
         return;
     }
     int ready = 0;
-    curl_multi_poll(s.multi, nullptr, 0, milliseconds, &ready);
+    Curl().multiPoll(s.multi, nullptr, 0, milliseconds, &ready);
 }
 
 }  // namespace engine
