@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <thread>
+
 #include "engine/Log.h"
 #include "engine/ResetRegistry.h"
 
@@ -9,6 +11,11 @@ namespace engine {
 namespace {
 
 struct State {
+    ~State() {
+        if (opening.joinable()) {
+            opening.join();
+        }
+    }
     std::string file = kCurlLibraryFile;
     bool tried = false;  // since the file was named
     bool usable = false;
@@ -17,6 +24,10 @@ struct State {
     // never unloaded, so transfers made through it stay valid whatever file is named later.
     bool bound = false;
     CurlLibrary library;
+    // Opening in the background: Open() on the helper thread. The main thread touches the
+    // state above only after joining it. A thread of its own, not a BackgroundJob: those are
+    // the app's outside work, which runs wait for and count.
+    std::thread opening;
 };
 
 State& S() {
@@ -72,7 +83,16 @@ void Open(State& s) {
     if (object) {
         dlclose(object);
     }
-    Log::Warning("WebRequest: " + s.problem + "; web requests fail");
+}
+
+// Ends a background opening: waits for it, and logs its failure on the main thread.
+void Settle(State& s) {
+    if (s.opening.joinable()) {
+        s.opening.join();
+        if (!s.usable) {
+            Log::Warning("WebRequest: " + s.problem + "; web requests fail");
+        }
+    }
 }
 
 const StaticReset kReset(ResetLayer::Engine, "CurlLibrary",
@@ -82,14 +102,28 @@ const StaticReset kReset(ResetLayer::Engine, "CurlLibrary",
 
 const CurlLibrary* CurlLibrary::Get() {
     State& s = S();
+    Settle(s);
     if (!s.tried) {
         Open(s);
+        if (!s.usable) {
+            Log::Warning("WebRequest: " + s.problem + "; web requests fail");
+        }
     }
     return s.usable ? &s.library : nullptr;
 }
 
+void CurlLibrary::OpenInBackground() {
+    State& s = S();
+    if (s.opening.joinable() || s.tried) {
+        return;
+    }
+    s.tried = true;  // the job's Open() sets it again, and owns the state until it is done
+    s.opening = std::thread([&s] { Open(s); });
+}
+
 void CurlLibrary::SetFileName(std::string file) {
     State& s = S();
+    Settle(s);
     if (file != s.file || !s.usable) {
         s.file = std::move(file);
         s.tried = false;
@@ -98,7 +132,9 @@ void CurlLibrary::SetFileName(std::string file) {
 }
 
 const std::string& CurlLibrary::Problem() {
-    return S().problem;
+    State& s = S();
+    Settle(s);
+    return s.problem;
 }
 
 }  // namespace engine

@@ -6,7 +6,10 @@
 // use. When it cannot be opened, that is logged once and every request fails as an
 // unreachable server would.
 //
-// Main thread only, as WebRequest is.
+// Opening it takes about a frame's time, so the web pump has it opened on a thread of its own
+// (OpenInBackground) a frame before it needs it.
+//
+// Main thread only, as WebRequest is (the opening itself runs on the helper thread).
 #pragma once
 
 #include <curl/curl.h>
@@ -35,9 +38,11 @@ struct CurlLibrary {
     decltype(&curl_url_cleanup) urlCleanup = nullptr;
     decltype(&curl_free) free = nullptr;
 
-    // The library, opened (and globally initialised) on the first call; null when it cannot
-    // be opened.
+    // The library, opened (and globally initialised) on the first call, or once an opening in
+    // the background has ended (it waits for that); null when it cannot be opened.
     static const CurlLibrary* Get();
+    // Starts opening the library on a helper thread, unless it is open, failed or on its way.
+    static void OpenInBackground();
     // The file that Get() opens while none is open yet (tests name a missing one).
     static void SetFileName(std::string file);
     // Why the last Get() found no library; empty while one is open.

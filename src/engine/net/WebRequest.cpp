@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <optional>
 #include <vector>
 
 #include "engine/ResetRegistry.h"
@@ -32,6 +33,11 @@ struct WebRequest::Transfer {
     std::string error;
     double totalSeconds = 0;
     SteadyClock::time_point deadline;
+    // Made but not handed to curl yet (see Pump), with what curl is then given.
+    bool waiting = false;
+    int pumpsWaited = 0;
+    WebLimits limits;
+    std::optional<std::string> postBody;
 };
 
 namespace {
@@ -63,6 +69,7 @@ struct PumpState {
     const CurlLibrary* curl = nullptr;
     CURLM* multi = nullptr;
     std::vector<Transfer*> inFlight;  // not owned: each belongs to its WebRequest
+    std::vector<Transfer*> waiting;   // the same, not handed to curl yet
     LoopWork pump{FrameLoop::Stage::WebPump, "WebRequest", [] { WebRequest::Pump(); }};
     WebLimits limits;
 };
@@ -99,6 +106,10 @@ void EnsurePumped() {
 // Takes the transfer out of curl and marks it done.
 void Detach(Transfer& transfer) {
     transfer.done = true;
+    if (transfer.waiting && pumpAlive) {
+        std::erase(S().waiting, &transfer);
+    }
+    transfer.waiting = false;
     if (!transfer.easy || !pumpAlive) {
         return;
     }
@@ -222,9 +233,92 @@ long Milliseconds(double seconds) {
     return static_cast<long>(std::max(1.0, seconds * 1000.0));
 }
 
+// The scheme of an address as written (RFC 3986: a letter, then letters, digits, "+", "-"
+// and "."), in lower case; empty when it starts with none. Only http and https wait for the
+// pump; curl judges every other address at once, as it judges the rest of these at launch.
+std::string LeadingScheme(const std::string& url) {
+    std::string scheme;
+    for (const char c : url) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == ':') {
+            return scheme;
+        }
+        if (!std::isalpha(u) &&
+            (scheme.empty() || (!std::isdigit(u) && c != '+' && c != '-' && c != '.'))) {
+            return {};
+        }
+        scheme += static_cast<char>(std::tolower(u));
+    }
+    return {};
+}
+
+// Hands the transfer to curl.
+void Launch(Transfer& t) {
+    CURLM* multi = Multi();
+    if (!multi) {
+        Fail(t, "No web library: " + CurlLibrary::Problem());
+        return;
+    }
+    const std::string scheme = SchemeOf(t.url);
+    if (scheme.empty()) {
+        Fail(t, "Malformed address: " + t.url);
+        return;
+    }
+    if (scheme != "http" && scheme != "https") {
+        Fail(t, "Unsupported address scheme \"" + scheme + "\": only http and https");
+        return;
+    }
+    const CurlLibrary& curl = Curl();
+    t.easy = curl.easyInit();
+    if (!t.easy) {
+        Fail(t, "Cannot start a transfer");
+        return;
+    }
+    CURL* easy = t.easy;
+    curl.easySetopt(easy, CURLOPT_URL, t.url.c_str());
+    curl.easySetopt(easy, CURLOPT_PRIVATE, &t);
+    curl.easySetopt(easy, CURLOPT_ERRORBUFFER, t.errorBuffer);
+    curl.easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl.easySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    // Once on https, stay there: a redirect may not drop the encryption.
+    curl.easySetopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, scheme == "https" ? "https" : "http,https");
+    curl.easySetopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl.easySetopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, t.limits.maxRedirects)));
+    curl.easySetopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl.easySetopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl.easySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(t.limits.connectSeconds));
+    curl.easySetopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(t.limits.totalSeconds));
+    curl.easySetopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                    static_cast<curl_off_t>(t.limits.maxBodyBytes));
+    // Compressed replies are welcome; the size limit applies to what they unpack to.
+    curl.easySetopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl.easySetopt(easy, CURLOPT_USERAGENT, "MerryLarks");
+    curl.easySetopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
+    curl.easySetopt(easy, CURLOPT_WRITEDATA, &t);
+    curl.easySetopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
+    curl.easySetopt(easy, CURLOPT_HEADERDATA, &t);
+    if (t.postBody) {
+        curl.easySetopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                        static_cast<curl_off_t>(t.postBody->size()));
+        curl.easySetopt(easy, CURLOPT_COPYPOSTFIELDS, t.postBody->c_str());
+        t.postBody.reset();
+    }
+    if (curl.multiAddHandle(multi, easy) != CURLM_OK) {
+        curl.easyCleanup(easy);
+        t.easy = nullptr;
+        Fail(t, "Cannot start a transfer");
+        return;
+    }
+    S().inFlight.push_back(&t);
+    EnsurePumped();
+}
+
 const StaticReset kReset(ResetLayer::Engine, "WebRequest", [] {
     PumpState& s = S();
     for (Transfer* transfer : std::vector<Transfer*>(s.inFlight)) {
+        Fail(*transfer, "Request aborted");
+    }
+    for (Transfer* transfer : std::vector<Transfer*>(s.waiting)) {
         Fail(*transfer, "Request aborted");
     }
     s.pump.Remove();
@@ -251,6 +345,7 @@ void WebRequest::Start(const std::string& url, const std::string* postBody) {
     Transfer& t = *transfer_;
     const WebLimits& limits = S().limits;
     t.url = url;
+    t.limits = limits;
     t.maxBodyBytes = limits.maxBodyBytes;
     t.totalSeconds = limits.totalSeconds;
     t.deadline = SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
@@ -259,60 +354,16 @@ void WebRequest::Start(const std::string& url, const std::string* postBody) {
         Fail(t, "Empty address");
         return;
     }
-    CURLM* multi = Multi();
-    if (!multi) {
-        Fail(t, "No web library: " + CurlLibrary::Problem());
-        return;
-    }
-    const std::string scheme = SchemeOf(url);
-    if (scheme.empty()) {
-        Fail(t, "Malformed address: " + url);
-        return;
-    }
-    if (scheme != "http" && scheme != "https") {
-        Fail(t, "Unsupported address scheme \"" + scheme + "\": only http and https");
-        return;
-    }
-    const CurlLibrary& curl = Curl();
-    t.easy = curl.easyInit();
-    if (!t.easy) {
-        Fail(t, "Cannot start a transfer");
-        return;
-    }
-    CURL* easy = t.easy;
-    curl.easySetopt(easy, CURLOPT_URL, url.c_str());
-    curl.easySetopt(easy, CURLOPT_PRIVATE, &t);
-    curl.easySetopt(easy, CURLOPT_ERRORBUFFER, t.errorBuffer);
-    curl.easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl.easySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    // Once on https, stay there: a redirect may not drop the encryption.
-    curl.easySetopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, scheme == "https" ? "https" : "http,https");
-    curl.easySetopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl.easySetopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, limits.maxRedirects)));
-    curl.easySetopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl.easySetopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl.easySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(limits.connectSeconds));
-    curl.easySetopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(limits.totalSeconds));
-    curl.easySetopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes));
-    // Compressed replies are welcome; the size limit applies to what they unpack to.
-    curl.easySetopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-    curl.easySetopt(easy, CURLOPT_USERAGENT, "MerryLarks");
-    curl.easySetopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
-    curl.easySetopt(easy, CURLOPT_WRITEDATA, &t);
-    curl.easySetopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
-    curl.easySetopt(easy, CURLOPT_HEADERDATA, &t);
     if (postBody) {
-        curl.easySetopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
-                        static_cast<curl_off_t>(postBody->size()));
-        curl.easySetopt(easy, CURLOPT_COPYPOSTFIELDS, postBody->c_str());
+        t.postBody = *postBody;
     }
-    if (curl.multiAddHandle(multi, easy) != CURLM_OK) {
-        curl.easyCleanup(easy);
-        t.easy = nullptr;
-        Fail(t, "Cannot start a transfer");
+    const std::string scheme = LeadingScheme(url);
+    if (scheme != "http" && scheme != "https") {
+        Launch(t);  // refused at once, as curl reads the address
         return;
     }
-    S().inFlight.push_back(&t);
+    t.waiting = true;
+    S().waiting.push_back(&t);
     EnsurePumped();
 }
 
@@ -365,11 +416,30 @@ WebLimits& WebRequest::Limits() {
 }
 
 std::size_t WebRequest::InFlight() {
-    return S().inFlight.size();
+    return S().inFlight.size() + S().waiting.size();
 }
 
 void WebRequest::Pump() {
     PumpState& s = S();
+    // A request goes to curl at the third pump after it was made: the frame that made it (at
+    // start-up, the first one) does not open libcurl, the second pump has a helper thread
+    // open it, and the third takes it, by then open in all but a slow start. A fixed count of
+    // pumps, not the helper's timing, decides when, so runs on the virtual clock repeat.
+    if (!s.waiting.empty()) {
+        for (Transfer* transfer : std::vector<Transfer*>(s.waiting)) {
+            ++transfer->pumpsWaited;
+            if (transfer->pumpsWaited == 2) {
+                CurlLibrary::OpenInBackground();
+            } else if (transfer->pumpsWaited >= 3) {
+                std::erase(s.waiting, transfer);
+                transfer->waiting = false;
+                Launch(*transfer);
+            }
+        }
+        for (Transfer* transfer : std::vector<Transfer*>(s.waiting)) {
+            CheckDeadline(*transfer);
+        }
+    }
     if (s.inFlight.empty()) {
         return;
     }
@@ -393,6 +463,11 @@ void WebRequest::Pump() {
 
 void WebRequest::WaitForActivity(int milliseconds) {
     PumpState& s = S();
+    if (!s.waiting.empty()) {
+        // The next pumps hand them to curl; opening the library is the wait.
+        CurlLibrary::Get();
+        return;
+    }
     if (s.inFlight.empty() || milliseconds <= 0) {
         return;
     }
