@@ -10,6 +10,24 @@
 namespace engine {
 namespace {
 
+// curl's libraries bind their symbols among themselves first instead of searching every
+// library the app already has for each one: that makes opening them three times faster than
+// the usual order, and faster than linking them. Sanitizer builds keep the usual order, as
+// their run-times must see every call (and refuse such libraries).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define MERRYLARKS_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
+    __has_feature(memory_sanitizer)
+#define MERRYLARKS_SANITIZED 1
+#endif
+#endif
+#ifdef MERRYLARKS_SANITIZED
+constexpr int kOwnLibrariesFirst = 0;
+#else
+constexpr int kOwnLibrariesFirst = RTLD_DEEPBIND;
+#endif
+
 struct State {
     ~State() {
         if (opening.joinable()) {
@@ -60,7 +78,8 @@ bool BindAll(void* o, CurlLibrary& l) {
 void Open(State& s) {
     s.tried = true;
     s.usable = false;
-    void* object = dlopen(s.file.c_str(), RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
+    void* object =
+        dlopen(s.file.c_str(), RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE | kOwnLibrariesFirst);
     if (!object) {
         const char* reason = dlerror();
         s.problem = "cannot open " + s.file + " (" + (reason ? reason : "unknown reason") + ")";
