@@ -5,7 +5,7 @@
 // use. When it cannot be opened, that is logged once and every picture reads as none and
 // every save fails, as a broken file would; nothing else changes.
 //
-// Thread-safe: ad pictures may be decoded off the main thread.
+// Safe from any thread: opening it is behind a lock.
 #pragma once
 
 #include <SDL.h>
