@@ -287,7 +287,10 @@ void Launch(Transfer& t) {
     curl.easySetopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl.easySetopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl.easySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(t.limits.connectSeconds));
-    curl.easySetopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(t.limits.totalSeconds));
+    // The time limit counts from when the request was made, not from its launch.
+    const double secondsLeft =
+        std::chrono::duration<double>(t.deadline - SteadyClock::now()).count();
+    curl.easySetopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(secondsLeft));
     curl.easySetopt(easy, CURLOPT_MAXFILESIZE_LARGE,
                     static_cast<curl_off_t>(t.limits.maxBodyBytes));
     // Compressed replies are welcome; the size limit applies to what they unpack to.
