@@ -2,6 +2,9 @@
 // a huge size, answers none without decoding.
 #include "backend/sdl/PictureDecoder.h"
 
+#include "backend/sdl/OffscreenScreen.h"
+#include "backend/sdl/PictureLibrary.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -11,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/HeadlessWorld.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -93,4 +97,26 @@ TEST(PictureDecoderTest, WhatIsNoWholePictureAnswersNone) {
     for (const Case& c : cases) {
         EXPECT_EQ(sdl::DecodePicture(c.bytes), nullptr) << c.what;
     }
+}
+
+// SDL_image is opened on first use; without it the app runs on: a picture reads as none and a
+// shot fails, told once in the log, and once it can be opened again pictures decode.
+TEST(PictureDecoderTest, WithoutThePictureLibraryPicturesAreNoneAndShotsFail) {
+    testing_support::HeadlessWorld world;
+    const Bytes png = Encode(true);
+    sdl::PictureLibrary::SetFileName("libSDL2_image-missing.so.0");
+    EXPECT_EQ(sdl::PictureLibrary::Get(), nullptr);
+    EXPECT_EQ(sdl::DecodePicture(png), nullptr);
+    auto screen = sdl::OffscreenScreen::Create(720, 1280);
+    world.Step();
+    const auto shot = world.DataFolder() / "shots" / "none.png";
+    EXPECT_FALSE(screen->SaveFrame(shot));
+    EXPECT_FALSE(std::filesystem::exists(shot));
+    EXPECT_EQ(world.Log().CountAt(engine::LogLevel::Warning), 1);
+    EXPECT_TRUE(world.Log().HasFragment("cannot open libSDL2_image-missing.so.0"));
+    EXPECT_TRUE(world.Log().HasFragment("OffscreenScreen: cannot save"));
+
+    sdl::PictureLibrary::SetFileName(sdl::kPictureLibraryFile);
+    ASSERT_NE(sdl::DecodePicture(png), nullptr);
+    EXPECT_TRUE(screen->SaveFrame(shot));
 }

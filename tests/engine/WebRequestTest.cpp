@@ -13,6 +13,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
+#include "engine/net/CurlLibrary.h"
 #include "engine/net/WebForm.h"
 #include "engine/time/Time.h"
 #include "support/EngineWorld.h"
@@ -283,6 +284,31 @@ TEST_F(WebRequestTest, DroppingARunningRequestCancelsIt) {
     aborted.Abort();
     EXPECT_TRUE(aborted.IsDone());
     EXPECT_EQ(aborted.Error(), "Request aborted");
+}
+
+// libcurl is opened on first use; without it every request ends failed with the reason, no
+// crash, and the log tells it once. Once it opens again, requests work.
+TEST_F(WebRequestTest, WithoutTheWebLibraryEveryRequestFails) {
+    engine::CurlLibrary::SetFileName("libcurl-missing.so.4");
+    WebRequest get(server_.Url("/echo"));
+    WebRequest post(server_.Url("/echo"), engine::WebForm{});
+    WebRequest ftp("ftp://127.0.0.1/texts.csv");  // judged at once
+    EXPECT_TRUE(ftp.IsDone());
+    Finish(get);
+    Finish(post);
+    for (const WebRequest* request : {&get, &post, &ftp}) {
+        EXPECT_FALSE(request->Succeeded());
+        EXPECT_NE(request->Error().find("No web library: cannot open libcurl-missing.so.4"),
+                  std::string::npos)
+            << request->Error();
+    }
+    EXPECT_EQ(WebRequest::InFlight(), 0u);
+    EXPECT_EQ(world_.Log().CountAt(engine::LogLevel::Warning), 1);
+
+    engine::CurlLibrary::SetFileName(engine::kCurlLibraryFile);
+    WebRequest again(server_.Url("/echo"));
+    Finish(again);
+    EXPECT_TRUE(again.Succeeded()) << again.Error();
 }
 
 // Each test has a frame loop of its own; the pump must follow to the new one by itself.

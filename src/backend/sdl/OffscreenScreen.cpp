@@ -1,9 +1,9 @@
 #include "backend/sdl/OffscreenScreen.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "backend/sdl/Painter.h"
+#include "backend/sdl/PictureLibrary.h"
 #include "engine/Log.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Platform.h"
@@ -50,8 +50,10 @@ bool OffscreenScreen::SaveFrame(const std::filesystem::path& file) {
         return false;
     }
     engine::Files::MakeFolder(file.parent_path());
-    if (IMG_SavePNG(surface_.get(), file.c_str()) != 0) {
-        engine::Log::Error("OffscreenScreen: cannot save " + file.string() + ": " + IMG_GetError());
+    const PictureLibrary* library = PictureLibrary::Get();
+    if (!library || library->savePng(surface_.get(), file.c_str()) != 0) {
+        engine::Log::Error("OffscreenScreen: cannot save " + file.string() + ": " +
+                           (library ? SDL_GetError() : "no picture library"));
         return false;
     }
     return true;

@@ -1,12 +1,12 @@
 #include "backend/sdl/Painter.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "backend/sdl/PictureLibrary.h"
 #include "engine/Log.h"
 
 namespace sdl {
@@ -117,10 +117,11 @@ SDL_Texture* Painter::TextureFor(const engine::Image& image) {
         }
         SDL_UpdateTexture(cached.texture.get(), nullptr, image.Pixels().data(), image.Width() * 4);
     } else if (!cached.texture) {
-        const SurfaceHandle surface(IMG_Load(image.File().c_str()));
+        const PictureLibrary* library = PictureLibrary::Get();
+        const SurfaceHandle surface(library ? library->load(image.File().c_str()) : nullptr);
         if (!surface) {
             engine::Log::Error("Painter: cannot read picture " + image.File().string() + ": " +
-                               IMG_GetError());
+                               (library ? SDL_GetError() : "no picture library"));
             broken_.insert(image.Id());
             textures_.erase(image.Id());
             return nullptr;

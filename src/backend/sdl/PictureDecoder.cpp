@@ -1,9 +1,9 @@
 #include "backend/sdl/PictureDecoder.h"
 
+#include "backend/sdl/PictureLibrary.h"
 #include "backend/sdl/SdlHandles.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <climits>
@@ -101,13 +101,17 @@ std::shared_ptr<engine::Image> DecodePicture(std::span<const std::uint8_t> bytes
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
         return nullptr;
     }
+    const PictureLibrary* library = PictureLibrary::Get();
+    if (!library) {
+        return nullptr;
+    }
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!stream) {
         return nullptr;
     }
     // The format's own decoder: SDL_image's guess would read the bytes after a JPEG header
     // as any format it knows (an SVG picture, say).
-    const SurfaceHandle decoded(png ? IMG_LoadPNG_RW(stream) : IMG_LoadJPG_RW(stream));
+    const SurfaceHandle decoded(png ? library->loadPng(stream) : library->loadJpg(stream));
     SDL_RWclose(stream);
     if (!decoded) {
         return nullptr;

@@ -1,12 +1,12 @@
 #include "backend/sdl/WindowBackend.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstdlib>
 
 #include "backend/sdl/KeyMap.h"
 #include "backend/sdl/Painter.h"
+#include "backend/sdl/PictureLibrary.h"
 #include "backend/sdl/SdlAudioDevice.h"
 #include "engine/Log.h"
 #include "engine/audio/AudioOutput.h"
@@ -52,7 +52,6 @@ std::unique_ptr<WindowBackend> WindowBackend::Create(const Options& options, std
         error = std::string("cannot open a window: ") + SDL_GetError() + "; run with --headless";
         return nullptr;
     }
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     std::unique_ptr<WindowBackend> backend(new WindowBackend());
     backend->options_ = options;
     backend->window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
@@ -104,7 +103,6 @@ WindowBackend::~WindowBackend() {
     painter_.reset();
     renderer_.reset();
     window_.reset();
-    IMG_Quit();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
@@ -240,11 +238,14 @@ bool WindowBackend::SaveFrame(const std::filesystem::path& file) {
     if (!surface) {
         return false;
     }
-    bool saved = SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32,
+    const PictureLibrary* library = PictureLibrary::Get();
+    bool saved = library &&
+                 SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32,
                                       surface->pixels, surface->pitch) == 0 &&
-                 IMG_SavePNG(surface.get(), file.c_str()) == 0;
+                 library->savePng(surface.get(), file.c_str()) == 0;
     if (!saved) {
-        engine::Log::Error("WindowBackend: cannot save " + file.string() + ": " + SDL_GetError());
+        engine::Log::Error("WindowBackend: cannot save " + file.string() + ": " +
+                           (library ? SDL_GetError() : "no picture library"));
     }
     return saved;
 }

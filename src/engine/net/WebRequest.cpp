@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <optional>
 #include <vector>
 
 #include "engine/ResetRegistry.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/LoopWork.h"
+#include "engine/net/CurlLibrary.h"
 #include "engine/net/WebForm.h"
 
 namespace engine {
@@ -31,6 +33,11 @@ struct WebRequest::Transfer {
     std::string error;
     double totalSeconds = 0;
     SteadyClock::time_point deadline;
+    // Made but not handed to curl yet (see Pump), with what curl is then given.
+    bool waiting = false;
+    int pumpsWaited = 0;
+    WebLimits limits;
+    std::optional<std::string> postBody;
 };
 
 namespace {
@@ -49,17 +56,20 @@ struct PumpState {
     PumpState() { pumpAlive = true; }
     ~PumpState() {
         for (Transfer* transfer : inFlight) {
-            curl_multi_remove_handle(multi, transfer->easy);
-            curl_easy_cleanup(transfer->easy);
+            curl->multiRemoveHandle(multi, transfer->easy);
+            curl->easyCleanup(transfer->easy);
             transfer->easy = nullptr;
         }
         if (multi) {
-            curl_multi_cleanup(multi);
+            curl->multiCleanup(multi);
         }
         pumpAlive = false;
     }
+    // Set with `multi`, and valid for good from then on.
+    const CurlLibrary* curl = nullptr;
     CURLM* multi = nullptr;
     std::vector<Transfer*> inFlight;  // not owned: each belongs to its WebRequest
+    std::vector<Transfer*> waiting;   // the same, not handed to curl yet
     LoopWork pump{FrameLoop::Stage::WebPump, "WebRequest", [] { WebRequest::Pump(); }};
     WebLimits limits;
 };
@@ -69,13 +79,23 @@ PumpState& S() {
     return state;
 }
 
+// Null when libcurl cannot be opened.
 CURLM* Multi() {
+    const CurlLibrary* curl = CurlLibrary::Get();
+    if (!curl) {
+        return nullptr;
+    }
     PumpState& s = S();
     if (!s.multi) {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        s.multi = curl_multi_init();
+        s.curl = curl;
+        s.multi = curl->multiInit();
     }
     return s.multi;
+}
+
+// The library behind every transfer that exists: only called once Multi() made one.
+const CurlLibrary& Curl() {
+    return *S().curl;
 }
 
 // Keeps the pump in the loop that runs frames now.
@@ -86,12 +106,16 @@ void EnsurePumped() {
 // Takes the transfer out of curl and marks it done.
 void Detach(Transfer& transfer) {
     transfer.done = true;
+    if (transfer.waiting && pumpAlive) {
+        std::erase(S().waiting, &transfer);
+    }
+    transfer.waiting = false;
     if (!transfer.easy || !pumpAlive) {
         return;
     }
     PumpState& s = S();
-    curl_multi_remove_handle(s.multi, transfer.easy);
-    curl_easy_cleanup(transfer.easy);
+    Curl().multiRemoveHandle(s.multi, transfer.easy);
+    Curl().easyCleanup(transfer.easy);
     transfer.easy = nullptr;
     std::erase(s.inFlight, &transfer);
 }
@@ -111,14 +135,14 @@ std::string OverLimitText(const Transfer& transfer) {
 
 void Complete(Transfer& transfer, CURLcode result) {
     long code = 0;
-    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &code);
+    Curl().easyGetinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &code);
     transfer.status = static_cast<int>(code);
     if (result != CURLE_OK) {
         if (transfer.overLimit || result == CURLE_FILESIZE_EXCEEDED) {
             Fail(transfer, OverLimitText(transfer));
         } else {
             Fail(transfer, transfer.errorBuffer[0] ? std::string(transfer.errorBuffer)
-                                                   : std::string(curl_easy_strerror(result)));
+                                                   : std::string(Curl().easyStrerror(result)));
         }
         return;
     }
@@ -190,16 +214,16 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
 // The scheme of a well-formed absolute address, in lower case; empty when curl cannot read
 // the address.
 std::string SchemeOf(const std::string& url) {
-    CURLU* parsed = curl_url();
+    CURLU* parsed = Curl().url();
     std::string scheme;
-    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+    if (Curl().urlSet(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
         char* part = nullptr;
-        if (curl_url_get(parsed, CURLUPART_SCHEME, &part, 0) == CURLUE_OK && part) {
+        if (Curl().urlGet(parsed, CURLUPART_SCHEME, &part, 0) == CURLUE_OK && part) {
             scheme = part;
-            curl_free(part);
+            Curl().free(part);
         }
     }
-    curl_url_cleanup(parsed);
+    Curl().urlCleanup(parsed);
     std::transform(scheme.begin(), scheme.end(), scheme.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return scheme;
@@ -209,9 +233,95 @@ long Milliseconds(double seconds) {
     return static_cast<long>(std::max(1.0, seconds * 1000.0));
 }
 
+// The scheme of an address as written (RFC 3986: a letter, then letters, digits, "+", "-"
+// and "."), in lower case; empty when it starts with none. Only http and https wait for the
+// pump; curl judges every other address at once, as it judges the rest of these at launch.
+std::string LeadingScheme(const std::string& url) {
+    std::string scheme;
+    for (const char c : url) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == ':') {
+            return scheme;
+        }
+        if (!std::isalpha(u) &&
+            (scheme.empty() || (!std::isdigit(u) && c != '+' && c != '-' && c != '.'))) {
+            return {};
+        }
+        scheme += static_cast<char>(std::tolower(u));
+    }
+    return {};
+}
+
+// Hands the transfer to curl.
+void Launch(Transfer& t) {
+    CURLM* multi = Multi();
+    if (!multi) {
+        Fail(t, "No web library: " + CurlLibrary::Problem());
+        return;
+    }
+    const std::string scheme = SchemeOf(t.url);
+    if (scheme.empty()) {
+        Fail(t, "Malformed address: " + t.url);
+        return;
+    }
+    if (scheme != "http" && scheme != "https") {
+        Fail(t, "Unsupported address scheme \"" + scheme + "\": only http and https");
+        return;
+    }
+    const CurlLibrary& curl = Curl();
+    t.easy = curl.easyInit();
+    if (!t.easy) {
+        Fail(t, "Cannot start a transfer");
+        return;
+    }
+    CURL* easy = t.easy;
+    curl.easySetopt(easy, CURLOPT_URL, t.url.c_str());
+    curl.easySetopt(easy, CURLOPT_PRIVATE, &t);
+    curl.easySetopt(easy, CURLOPT_ERRORBUFFER, t.errorBuffer);
+    curl.easySetopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl.easySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    // Once on https, stay there: a redirect may not drop the encryption.
+    curl.easySetopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, scheme == "https" ? "https" : "http,https");
+    curl.easySetopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl.easySetopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, t.limits.maxRedirects)));
+    curl.easySetopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl.easySetopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl.easySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(t.limits.connectSeconds));
+    // The time limit counts from when the request was made, not from its launch.
+    const double secondsLeft =
+        std::chrono::duration<double>(t.deadline - SteadyClock::now()).count();
+    curl.easySetopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(secondsLeft));
+    curl.easySetopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                    static_cast<curl_off_t>(t.limits.maxBodyBytes));
+    // Compressed replies are welcome; the size limit applies to what they unpack to.
+    curl.easySetopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl.easySetopt(easy, CURLOPT_USERAGENT, "MerryLarks");
+    curl.easySetopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
+    curl.easySetopt(easy, CURLOPT_WRITEDATA, &t);
+    curl.easySetopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
+    curl.easySetopt(easy, CURLOPT_HEADERDATA, &t);
+    if (t.postBody) {
+        curl.easySetopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                        static_cast<curl_off_t>(t.postBody->size()));
+        curl.easySetopt(easy, CURLOPT_COPYPOSTFIELDS, t.postBody->c_str());
+        t.postBody.reset();
+    }
+    if (curl.multiAddHandle(multi, easy) != CURLM_OK) {
+        curl.easyCleanup(easy);
+        t.easy = nullptr;
+        Fail(t, "Cannot start a transfer");
+        return;
+    }
+    S().inFlight.push_back(&t);
+    EnsurePumped();
+}
+
 const StaticReset kReset(ResetLayer::Engine, "WebRequest", [] {
     PumpState& s = S();
     for (Transfer* transfer : std::vector<Transfer*>(s.inFlight)) {
+        Fail(*transfer, "Request aborted");
+    }
+    for (Transfer* transfer : std::vector<Transfer*>(s.waiting)) {
         Fail(*transfer, "Request aborted");
     }
     s.pump.Remove();
@@ -238,6 +348,7 @@ void WebRequest::Start(const std::string& url, const std::string* postBody) {
     Transfer& t = *transfer_;
     const WebLimits& limits = S().limits;
     t.url = url;
+    t.limits = limits;
     t.maxBodyBytes = limits.maxBodyBytes;
     t.totalSeconds = limits.totalSeconds;
     t.deadline = SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
@@ -246,55 +357,16 @@ void WebRequest::Start(const std::string& url, const std::string* postBody) {
         Fail(t, "Empty address");
         return;
     }
-    CURLM* multi = Multi();
-    const std::string scheme = SchemeOf(url);
-    if (scheme.empty()) {
-        Fail(t, "Malformed address: " + url);
-        return;
-    }
-    if (scheme != "http" && scheme != "https") {
-        Fail(t, "Unsupported address scheme \"" + scheme + "\": only http and https");
-        return;
-    }
-    t.easy = curl_easy_init();
-    if (!t.easy) {
-        Fail(t, "Cannot start a transfer");
-        return;
-    }
-    CURL* easy = t.easy;
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, &t);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errorBuffer);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    // Once on https, stay there: a redirect may not drop the encryption.
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, scheme == "https" ? "https" : "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, limits.maxRedirects)));
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(limits.connectSeconds));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(limits.totalSeconds));
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBodyBytes));
-    // Compressed replies are welcome; the size limit applies to what they unpack to.
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(easy, CURLOPT_USERAGENT, "MerryLarks");
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
     if (postBody) {
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
-                         static_cast<curl_off_t>(postBody->size()));
-        curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, postBody->c_str());
+        t.postBody = *postBody;
     }
-    if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
-        curl_easy_cleanup(easy);
-        t.easy = nullptr;
-        Fail(t, "Cannot start a transfer");
+    const std::string scheme = LeadingScheme(url);
+    if (scheme != "http" && scheme != "https") {
+        Launch(t);  // refused at once, as curl reads the address
         return;
     }
-    S().inFlight.push_back(&t);
+    t.waiting = true;
+    S().waiting.push_back(&t);
     EnsurePumped();
 }
 
@@ -347,23 +419,42 @@ WebLimits& WebRequest::Limits() {
 }
 
 std::size_t WebRequest::InFlight() {
-    return S().inFlight.size();
+    return S().inFlight.size() + S().waiting.size();
 }
 
 void WebRequest::Pump() {
     PumpState& s = S();
+    // A request goes to curl at the third pump after it was made: the frame that made it (at
+    // start-up, the first one) does not open libcurl, the second pump has a helper thread
+    // open it, and the third takes it, by then open in all but a slow start. A fixed count of
+    // pumps, not the helper's timing, decides when, so runs on the virtual clock repeat.
+    if (!s.waiting.empty()) {
+        for (Transfer* transfer : std::vector<Transfer*>(s.waiting)) {
+            ++transfer->pumpsWaited;
+            if (transfer->pumpsWaited == 2) {
+                CurlLibrary::OpenInBackground();
+            } else if (transfer->pumpsWaited >= 3) {
+                std::erase(s.waiting, transfer);
+                transfer->waiting = false;
+                Launch(*transfer);
+            }
+        }
+        for (Transfer* transfer : std::vector<Transfer*>(s.waiting)) {
+            CheckDeadline(*transfer);
+        }
+    }
     if (s.inFlight.empty()) {
         return;
     }
     int running = 0;
-    curl_multi_perform(s.multi, &running);
+    Curl().multiPerform(s.multi, &running);
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(s.multi, &left)) {
+    while (CURLMsg* message = Curl().multiInfoRead(s.multi, &left)) {
         if (message->msg != CURLMSG_DONE) {
             continue;
         }
         Transfer* transfer = nullptr;
-        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+        Curl().easyGetinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
         if (transfer) {
             Complete(*transfer, message->data.result);
         }
@@ -375,11 +466,16 @@ void WebRequest::Pump() {
 
 void WebRequest::WaitForActivity(int milliseconds) {
     PumpState& s = S();
+    if (!s.waiting.empty()) {
+        // The next pumps hand them to curl; opening the library is the wait.
+        CurlLibrary::Get();
+        return;
+    }
     if (s.inFlight.empty() || milliseconds <= 0) {
         return;
     }
     int ready = 0;
-    curl_multi_poll(s.multi, nullptr, 0, milliseconds, &ready);
+    Curl().multiPoll(s.multi, nullptr, 0, milliseconds, &ready);
 }
 
 }  // namespace engine

@@ -2,8 +2,10 @@
 //
 // Transfers run on libcurl's multi interface, which the frame loop pumps once a frame at its
 // WebPump stage on the main thread; a pump only moves what the sockets have ready, so no
-// request ever holds up a frame. A request starts when it is made and its owner polls
-// IsDone() (or a routine waits with `co_await request`).
+// request ever holds up a frame. A request is made at once and its owner polls IsDone() (or a
+// routine waits with `co_await request`); an http or https request goes out at the pump of the
+// frame after, once libcurl is open (CurlLibrary), so that the first frame never waits for it.
+// An address that is not http or https is refused at once.
 //
 // Every request is bounded: http and https only (a redirect to any other scheme, or from
 // https down to http, is refused), at most Limits().maxRedirects redirects, a connect time
@@ -68,14 +70,15 @@ public:
 
     // The limits that requests take when they start. Tests and settings change them.
     static WebLimits& Limits();
-    // Requests under way.
+    // Requests under way, counting those that have not gone out yet.
     static std::size_t InFlight();
     // Moves every running transfer as far as the sockets allow. The frame loop calls this at
     // its WebPump stage; code without a frame loop may call it itself.
     static void Pump();
     // Blocks until a running transfer's socket has something to do, or `milliseconds` have
     // passed; returns at once when nothing runs. For runs without a screen that wait on the
-    // network and have no frame rate to keep.
+    // network and have no frame rate to keep. While a request has yet to go out, it waits
+    // for libcurl to be open instead.
     static void WaitForActivity(int milliseconds);
 
     // The state of one transfer (defined with the pump).
