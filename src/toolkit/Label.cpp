@@ -79,6 +79,11 @@ void Label::SetEffectColor(const engine::Color& color) {
     MarkChanged();
 }
 
+void Label::SetEffectColorBottom(const engine::Color& color) {
+    effectColorBottom_ = color;
+    MarkChanged();
+}
+
 void Label::SetEffectDistance(engine::Vector2 distance) {
     effectDistance_ = distance;
     MarkChanged();
@@ -241,9 +246,12 @@ void Label::OnFill(WidgetGeometry& geometry) {
             for (const PrintedGlyph& glyph : result.glyphs) {
                 GeometryQuad copy = glyph.quad;
                 Offset(copy, offset.x, offset.y);
-                for (engine::Color& color : copy.color) {
+                for (int corner = 0; corner < 4; ++corner) {
+                    engine::Color& color = copy.color[corner];
                     const float alpha = color.a;
-                    color = effectColor_;
+                    // Corners 0 and 3 are the glyph's bottom ones.
+                    const bool bottom = corner == 0 || corner == 3;
+                    color = gradient_ && bottom ? EffectColorBottom() : effectColor_;
                     color.a *= alpha;
                 }
                 geometry.quads.push_back(copy);

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,12 @@ public:
     void SetEffect(LabelEffect effect);
     const engine::Color& EffectColor() const { return effectColor_; }
     void SetEffectColor(const engine::Color& color);
+    // The effect's colour at the glyphs' feet, for a two-colour shadow or outline under a
+    // gradient label. Until it is set it is the effect colour, and the effect stays one colour.
+    const engine::Color& EffectColorBottom() const {
+        return effectColorBottom_ ? *effectColorBottom_ : effectColor_;
+    }
+    void SetEffectColorBottom(const engine::Color& color);
     engine::Vector2 EffectDistance() const { return effectDistance_; }
     void SetEffectDistance(engine::Vector2 distance);
 
@@ -90,6 +97,7 @@ private:
     bool markup_ = true;
     LabelEffect effect_ = LabelEffect::None;
     engine::Color effectColor_ = engine::Color::Black();
+    std::optional<engine::Color> effectColorBottom_;
     engine::Vector2 effectDistance_{1, 1};
     bool gradient_ = false;
     engine::Color gradientTop_;

@@ -131,6 +131,38 @@ TEST_F(LabelTest, DrawListCarriesGlyphsEffectsAndTint) {
     EXPECT_EQ(batches[0].vertices.back().color, (engine::Rgba8{255, 255, 255, 128}));
 }
 
+TEST_F(LabelTest, TwoColourEffectOnlyUnderAGradientAndOnlyOnceItsBottomIsSet) {
+    Label& label = MakeLabel("H", 200, 50, toolkit::Overflow::ClampContent);
+    label.SetEffect(toolkit::LabelEffect::Shadow);
+    const engine::Color red{1, 0, 0, 1};
+    const engine::Color blue{0, 0, 1, 1};
+    label.SetEffectColor(red);
+    label.SetGradient(true, engine::Color::White(), engine::Color::White());
+    struct Case {
+        const char* name;
+        bool gradient;
+        bool setBottom;
+        engine::Color top;
+        engine::Color bottom;
+    };
+    for (const Case& c :
+         {Case{"bottom not set", true, false, red, red}, Case{"two colours", true, true, red, blue},
+          Case{"no gradient", false, true, red, red}}) {
+        SCOPED_TRACE(c.name);
+        label.SetGradient(c.gradient, engine::Color::White(), engine::Color::White());
+        if (c.setBottom) {
+            label.SetEffectColorBottom(blue);
+        }
+        const auto& quads = label.Geometry().quads;
+        ASSERT_EQ(quads.size(), 2u) << "the shadow, then the glyph";
+        // Corners: bottom-left, top-left, top-right, bottom-right.
+        EXPECT_EQ(quads[0].color[1], c.top);
+        EXPECT_EQ(quads[0].color[2], c.top);
+        EXPECT_EQ(quads[0].color[0], c.bottom);
+        EXPECT_EQ(quads[0].color[3], c.bottom);
+    }
+}
+
 TEST_F(LabelTest, InvalidUtf8AndEmptyTextDoNotBreakLayout) {
     Label& label = MakeLabel(std::string("ok\xff\xfe") + "\xe2\x82" + "end", 400, 100,
                              toolkit::Overflow::ClampContent);

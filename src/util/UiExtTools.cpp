@@ -1,0 +1,9 @@
+#include "util/UiExtTools.h"
+
+#include "toolkit/Grid.h"
+
+void UiExtTools::ClearGrid(toolkit::Grid* uiGrid) {
+    if (uiGrid) {
+        uiGrid->Clear();
+    }
+}
