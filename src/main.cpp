@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@
 #include "engine/platform/SystemLanguage.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/store/PreferenceStore.h"
+#include "engine/time/Time.h"
 #include "localization/LocalizationsDownloader.h"
 
 namespace {
@@ -63,6 +65,39 @@ void QuitOnSignal(engine::FrameLoop& loop) {
             loop.RequestQuit();
         }
     });
+}
+
+// --rotate-after: the device turns once, that far into the run, just before the screen
+// watcher looks, so the frame that turns is laid out and drawn turned.
+void RotateAfter(const CommandLine& line, engine::FrameLoop& loop) {
+    if (!line.rotateAfter) {
+        return;
+    }
+    const double seconds = *line.rotateAfter;
+    loop.AddEndOfFrameWork(engine::FrameLoop::Stage::ScreenWatch, "rotate after",
+                           [seconds, done = false]() mutable {
+                               if (!done && engine::Time::RealTime() >= seconds) {
+                                   done = true;
+                                   engine::Platform::Current().Rotate();
+                               }
+                           });
+}
+
+// --screenshot and --report: the last frame, as a picture and as what a person sees.
+int SaveLastFrame(const CommandLine& line) {
+    int status = 0;
+    if (line.screenshot && !engine::ScreenCapture::Save(*line.screenshot)) {
+        status = 1;
+    }
+    if (line.report) {
+        std::ofstream out(*line.report);
+        out << ScreenReport::Build().dump(2) << "\n";
+        if (!out) {
+            std::cerr << "merrylarks: cannot write the report " << *line.report << "\n";
+            status = 1;
+        }
+    }
+    return status;
 }
 
 // The device language of a headless run, when the command line names none: the locale of
@@ -124,6 +159,7 @@ void StartScene(engine::Scene& scene) {
 int RunHeadlessFrames(const CommandLine& line) {
     headless::HeadlessBackend backend;
     QuitOnSignal(backend.Loop());
+    RotateAfter(line, backend.Loop());
     auto& facts = backend.Facts();
     facts.screenWidth = line.screenWidth;
     facts.screenHeight = line.screenHeight;
@@ -185,7 +221,7 @@ int RunHeadlessFrames(const CommandLine& line) {
     } else {
         backend.Step(line.frames);
     }
-    if (line.screenshot && !engine::ScreenCapture::Save(*line.screenshot)) {
+    if (SaveLastFrame(line) != 0) {
         status = 1;
     }
     engine::ScreenCapture::Install(nullptr);
@@ -234,10 +270,11 @@ int RunWindow(const CommandLine& line) {
         return 2;
     }
     QuitOnSignal(backend->Loop());
+    RotateAfter(line, backend->Loop());
     ApplyCommandLine(line, backend->Facts());
     StartScene(backend->GetScene());
     backend->Run();
-    return 0;
+    return SaveLastFrame(line);
 }
 
 }  // namespace
