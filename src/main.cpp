@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -74,13 +75,14 @@ void RotateAfter(const CommandLine& line, engine::FrameLoop& loop) {
         return;
     }
     const double seconds = *line.rotateAfter;
-    loop.AddEndOfFrameWork(engine::FrameLoop::Stage::ScreenWatch, "rotate after",
-                           [seconds, done = false]() mutable {
-                               if (!done && engine::Time::RealTime() >= seconds) {
-                                   done = true;
-                                   engine::Platform::Current().Rotate();
-                               }
-                           });
+    // The loop may run a copy of its work, so the flag lives outside it.
+    auto done = std::make_shared<bool>(false);
+    loop.AddEndOfFrameWork(engine::FrameLoop::Stage::ScreenWatch, "rotate after", [seconds, done] {
+        if (!*done && engine::Time::RealTime() >= seconds) {
+            *done = true;
+            engine::Platform::Current().Rotate();
+        }
+    });
 }
 
 // --screenshot and --report: the last frame, as a picture and as what a person sees.
