@@ -375,9 +375,9 @@ std::unique_ptr<engine::SceneObject> BuildInterface() {
     auto root = std::make_unique<engine::SceneObject>("UI");
     auto& uiRoot = root->AddComponent<toolkit::Root>();
     root->AddComponent<toolkit::UiCamera>();
-    // The ground: large enough for any screen shape.
+    // The ground: large enough for any screen shape, the tallest phones (9:21) and the widest.
     AddSprite(*root, "Background", "white", 6000, 6000, palette::kGround).SetDepth(-100);
-    AddPattern(*root, "background_pattern", 256, 2600, 1500, engine::Color{1, 1, 1, 0.6f});
+    AddPattern(*root, "background_pattern", 256, 2600, 2000, engine::Color{1, 1, 1, 0.6f});
     RegisterTemplates();
     BuildStart(*root);
     BuildWelcome(*root);
