@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,40 @@ void QuitOnSignal(engine::FrameLoop& loop) {
     });
 }
 
+// --rotate-after: the device turns once, that far into the run, just before the screen
+// watcher looks, so the frame that turns is laid out and drawn turned.
+void RotateAfter(const CommandLine& line, engine::FrameLoop& loop) {
+    if (!line.rotateAfter) {
+        return;
+    }
+    const double seconds = *line.rotateAfter;
+    // The loop may run a copy of its work, so the flag lives outside it.
+    auto done = std::make_shared<bool>(false);
+    loop.AddEndOfFrameWork(engine::FrameLoop::Stage::ScreenWatch, "rotate after", [seconds, done] {
+        if (!*done && engine::Time::RealTime() >= seconds) {
+            *done = true;
+            engine::Platform::Current().Rotate();
+        }
+    });
+}
+
+// --screenshot and --report: the last frame, as a picture and as what a person sees.
+int SaveLastFrame(const CommandLine& line) {
+    int status = 0;
+    if (line.screenshot && !engine::ScreenCapture::Save(*line.screenshot)) {
+        status = 1;
+    }
+    if (line.report) {
+        std::ofstream out(*line.report);
+        out << ScreenReport::Build().dump(2) << "\n";
+        if (!out) {
+            std::cerr << "merrylarks: cannot write the report " << *line.report << "\n";
+            status = 1;
+        }
+    }
+    return status;
+}
+
 // The device language of a headless run, when the command line names none: the locale of
 // the environment, as a desktop reports it.
 engine::SystemLanguage EnvironmentLanguage() {
@@ -126,6 +162,7 @@ void StartScene(engine::Scene& scene) {
 int RunHeadlessFrames(const CommandLine& line) {
     headless::HeadlessBackend backend;
     QuitOnSignal(backend.Loop());
+    RotateAfter(line, backend.Loop());
     auto& facts = backend.Facts();
     facts.screenWidth = line.screenWidth;
     facts.screenHeight = line.screenHeight;
@@ -194,7 +231,7 @@ int RunHeadlessFrames(const CommandLine& line) {
     } else {
         backend.Step(line.frames);
     }
-    if (line.screenshot && !engine::ScreenCapture::Save(*line.screenshot)) {
+    if (SaveLastFrame(line) != 0) {
         status = 1;
     }
     engine::ScreenCapture::Install(nullptr);
@@ -243,10 +280,11 @@ int RunWindow(const CommandLine& line) {
         return 2;
     }
     QuitOnSignal(backend->Loop());
+    RotateAfter(line, backend->Loop());
     ApplyCommandLine(line, backend->Facts());
     StartScene(backend->GetScene());
     backend->Run();
-    return 0;
+    return SaveLastFrame(line);
 }
 
 }  // namespace

@@ -87,6 +87,17 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
                 line.safeRight = insets[2];
                 line.safeBottom = insets[3];
             }
+        } else if (arg == "--rotate-after") {
+            if (auto v = value()) {
+                char* end = nullptr;
+                const double seconds = std::strtod(v->c_str(), &end);
+                if (v->empty() || *end != '\0' || !(seconds >= 0 && seconds <= 3600)) {
+                    error = "--rotate-after needs a number of seconds from 0 to 3600, not \"" + *v +
+                            "\"";
+                } else {
+                    line.rotateAfter = seconds;
+                }
+            }
         } else if (arg == "--script") {
             if (auto v = value()) {
                 line.script = *v;
@@ -106,6 +117,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
                         *v + "\"";
                 }
                 line.screenshot = *v;
+            }
+        } else if (arg == "--report") {
+            if (auto v = value()) {
+                line.report = *v;
             }
         } else if (arg == "--language") {
             if (auto v = value()) {
@@ -186,8 +201,12 @@ std::string CommandLine::Usage() {
            "  --screen WxH            the window's size in pixels (default 720x1280)\n"
            "  --safe-area L,T,R,B     pretend the screen has a notch: insets of the safe area\n"
            "                          from the left, top, right and bottom edges, in pixels\n"
-           "  --screenshot FILE.png   with --headless: save the last frame as a PNG picture\n"
-           "                          (only .png names are taken)\n"
+           "  --rotate-after SECONDS  turn the device a quarter that many seconds into the run\n"
+           "                          (width and height swap, the notch goes to the side)\n"
+           "  --screenshot FILE.png   save the last frame as a PNG picture (a window's when it\n"
+           "                          closes; only .png names are taken)\n"
+           "  --report FILE.json      write what the last frame shows, each widget's place\n"
+           "                          in screen pixels (a window's when it closes)\n"
            "  --script FILE           run headless, driven by FILE, one step a line, such as\n" +
            examples +
            "                          (settle: until the downloads are through; scroll: a finger\n"

@@ -16,8 +16,12 @@ struct CommandLine {
     int screenHeight = 1280;
     // --safe-area L,T,R,B: simulated insets of the safe area from each edge, in pixels.
     int safeLeft = 0, safeTop = 0, safeRight = 0, safeBottom = 0;
+    // --rotate-after SECONDS: turns the simulated device a quarter that far into the run.
+    std::optional<double> rotateAfter;
     std::optional<std::string> screenshot;  // headless: the last frame to this PNG
-    std::optional<std::string> script;      // drives a headless run (implies --headless)
+    // The screen report (what a person sees, with every widget's place) of the last frame.
+    std::optional<std::string> report;
+    std::optional<std::string> script;  // drives a headless run (implies --headless)
     // Runs the shipped tour into this folder, from a fresh data folder (so not with dataDir).
     std::optional<std::string> tour;
     // Fetch the localization tables from this http(s) server instead of the spreadsheet's.

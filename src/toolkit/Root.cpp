@@ -167,6 +167,10 @@ engine::Vector2 Root::VirtualSize() const {
     const auto& facts = engine::Platform::Current().Facts();
     const float w = static_cast<float>(std::max(1, facts.screenWidth));
     const float h = static_cast<float>(std::max(1, facts.screenHeight));
+    if (manualWidth_ > 0 && manualHeight_ > 0) {
+        const float scale = std::min(w / manualWidth_, h / manualHeight_);
+        return {w / scale, h / scale};
+    }
     if (w / h >= 1.0f) {
         return {wideHeight_ * w / h, wideHeight_};
     }
@@ -181,6 +185,11 @@ float Root::PixelScale() const {
 void Root::SetDesignSize(float tallWidth, float wideHeight) {
     tallWidth_ = std::max(1.0f, tallWidth);
     wideHeight_ = std::max(1.0f, wideHeight);
+}
+
+void Root::SetManualSize(float width, float height) {
+    manualWidth_ = std::max(0.0f, width);
+    manualHeight_ = std::max(0.0f, height);
 }
 
 engine::Vector2 Root::ScreenToWorld(engine::Vector2 screen) const {

@@ -33,6 +33,10 @@ public:
     // Screen pixels per virtual unit.
     float PixelScale() const;
     void SetDesignSize(float tallWidth, float wideHeight);
+    // A fixed size that the screen shows whole, `width` x `height` at the least, the longer
+    // side following the screen's shape; 0 x 0 goes back to the design size.
+    void SetManualSize(float width, float height);
+    engine::Vector2 ManualSize() const { return {manualWidth_, manualHeight_}; }
 
     engine::Vector2 ScreenToWorld(engine::Vector2 screen) const;
     engine::Vector2 WorldToScreen(engine::Vector3 world) const;
@@ -56,6 +60,8 @@ private:
 
     float tallWidth_ = kTallWidth;
     float wideHeight_ = kWideHeight;
+    float manualWidth_ = 0;
+    float manualHeight_ = 0;
     std::unique_ptr<DrawCache> cache_;
 };
 

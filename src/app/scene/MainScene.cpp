@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
-#include "app/scene/SafeAreaFrame.h"
 #include "app/scene/SceneKit.h"
+#include "app/scene/ScreenLayout.h"
 #include "engine/core/ObjectTemplate.h"
 #include "engine/core/Scene.h"
+#include "gui/ScreenManager.h"
+#include "gui/UIOptimizedAnchor.h"
 #include "toolkit/Anchor.h"
 #include "toolkit/Grid.h"
 #include "toolkit/Panel.h"
@@ -17,19 +19,16 @@
 namespace scene {
 namespace {
 
-toolkit::Anchor& AnchorTo(engine::SceneObject& object, toolkit::Anchor::Side side, float x,
-                          float y) {
-    auto& anchor = object.AddComponent<toolkit::Anchor>();
+// Anchored to a side of the screen and moved in by the safe area's inset there, so that a
+// notch hides no edge control. Screens whose offset depends on the screen's shape get it from
+// ScreenLayout.
+UIOptimizedAnchor& AnchorTo(engine::SceneObject& object, toolkit::Anchor::Side side, float x = 0,
+                            float y = 0) {
+    auto& anchor = object.AddComponent<UIOptimizedAnchor>();
     anchor.side = side;
+    anchor.respectSafeArea = true;
+    anchor.designOffset = {x, y};
     anchor.pixelOffset = {x, y};
-    // Against the safe area, so that a notch hides no edge control.
-    engine::SceneObject* top = &object;
-    while (top->Parent()) {
-        top = top->Parent();
-    }
-    if (engine::SceneObject* safe = top->Find(SafeAreaFrame::kObjectName)) {
-        anchor.container = safe->GetComponent<SafeAreaFrame>();
-    }
     return anchor;
 }
 
@@ -66,20 +65,9 @@ void BuildMainMenu(engine::SceneObject& ui) {
     title.pivot = toolkit::Pivot::Left;
     Place(AddLabel(header, "Title", 400, 80, "app.title", title).Owner(), -115, 0);
 
+    // Placed and sized for the screen by ScreenLayout.
     engine::SceneObject& cards = menu.CreateChild("Cards");
-    // Just above the middle of the safe area where there is room (a tall screen). On a wide
-    // screen the room between the header (its bottom 160 below the safe top) and the footer
-    // (its top 166 above the safe bottom) is about the cards' height: they fill it, an even
-    // gap from each, and shrink where a notch leaves less.
-    constexpr float kCardsSize = 600;
-    constexpr float kGap = 16;
-    const float above = SafeVirtualHeight() / 2 - 160 - kGap;
-    const float below = SafeVirtualHeight() / 2 - 166 - kGap;
-    const float cardsScale = std::min(1.0f, (above + below) / kCardsSize);
-    const float half = kCardsSize / 2 * cardsScale;
-    const float cardsY = std::clamp(15 * cardsScale, half - below, above - half);
-    AnchorTo(cards, toolkit::Anchor::Side::Center, 0, cardsY);
-    cards.GetTransform().SetLocalScale({cardsScale, cardsScale, 1});
+    AnchorTo(cards, toolkit::Anchor::Side::Center);
     const KindCard kinds[] = {
         {"ButtonGumption", "type_gumption_icon_01", "menuSelection.labelSelectedGameGumption",
          palette::kGumption},
@@ -218,10 +206,11 @@ void BuildSelection(engine::SceneObject& ui) {
     count.color = engine::Color{1, 1, 1, 0.85f};
     Place(AddLabel(header, "Count", 300, 36, "", count).Owner(), 0, -44);
 
-    // The list fills the screen below the header, whatever its shape.
-    const float listHeight = SafeVirtualHeight() - 200;
+    // The list fills the screen below the header, whatever its shape: ScreenLayout gives it
+    // its height.
+    const float listHeight = 600;
     engine::SceneObject& list = selection.CreateChild("List");
-    AnchorTo(list, toolkit::Anchor::Side::Top, 0, -(180 + listHeight / 2));
+    AnchorTo(list, toolkit::Anchor::Side::Top);
     engine::SceneObject& view = AddScrollView(list, "View", 680, listHeight);
     AddEdgeFade(list, 0, 0, 680, listHeight);
     auto& grid = view.CreateChild("Grid").AddComponent<toolkit::Grid>();
@@ -248,9 +237,10 @@ void BuildPlay(engine::SceneObject& ui) {
     // The text fills what the header and the player leave. The anchor sits on a plain parent:
     // a scroll view moves its own object as it scrolls, and an anchor there would put it back
     // every frame while the window kept its scrolled offset.
-    const float textHeight = std::max(200.0f, SafeVirtualHeight() - 180 - 420);
+    // ScreenLayout gives it its height.
+    const float textHeight = 400;
     engine::SceneObject& textFrame = play.CreateChild("TextView");
-    AnchorTo(textFrame, toolkit::Anchor::Side::Top, 0, -(170 + textHeight / 2));
+    AnchorTo(textFrame, toolkit::Anchor::Side::Top);
     engine::SceneObject& text = AddScrollView(textFrame, "View", 660, textHeight);
     AddEdgeFade(textFrame, 0, 0, 660, textHeight);
     LabelStyle body;
@@ -262,7 +252,7 @@ void BuildPlay(engine::SceneObject& ui) {
     Place(AddLabel(text, "Text", 620, 600, "", body).Owner(), 0, textHeight / 2 - 10);
 
     engine::SceneObject& nextFrame = play.CreateChild("NextView");
-    AnchorTo(nextFrame, toolkit::Anchor::Side::Top, 0, -(170 + textHeight / 2));
+    AnchorTo(nextFrame, toolkit::Anchor::Side::Top);
     engine::SceneObject& next = AddScrollView(nextFrame, "View", 680, textHeight);
     AddEdgeFade(nextFrame, 0, 0, 680, textHeight);
     auto& grid = next.CreateChild("Grid").AddComponent<toolkit::Grid>();
@@ -306,16 +296,11 @@ void BuildPlay(engine::SceneObject& ui) {
 void BuildCredits(engine::SceneObject& ui) {
     engine::SceneObject& credits = ui.CreateChild("Credits");
     AddHeader(credits, "menuCredits.labelTitle");
-    // On a short (wide) screen the logo is smaller and sits between the header and the text,
-    // clear of the title.
-    const bool roomy = VirtualHeight() >= 1200;
-    const float logo = roomy ? 220 : 150;
-    Place(AddSprite(credits, "Logo", "logo", logo, logo).Owner(), 0,
-          roomy ? 300 : VirtualHeight() / 2 - 180 - logo / 2 - 10);
+    // Sized and placed for the screen's height by ScreenLayout.
+    AddSprite(credits, "Logo", "logo", 220, 220);
     LabelStyle text;
     text.size = kBodySize;
-    Place(AddLabel(credits, "Text", 620, roomy ? 420 : 380, "menuCredits.labelText", text).Owner(),
-          0, roomy ? -20 : -40);
+    AddLabel(credits, "Text", 620, 420, "menuCredits.labelText", text);
     ButtonParts web = AddButton(credits, "ButtonWeb", "card_frame", 420, 100, palette::kEducation,
                                 toolkit::SpriteType::Sliced);
     Place(web.object, 0, -330);
@@ -388,12 +373,11 @@ void RegisterTemplates() {
 
 std::unique_ptr<engine::SceneObject> BuildInterface() {
     auto root = std::make_unique<engine::SceneObject>("UI");
-    root->AddComponent<toolkit::Root>();
+    auto& uiRoot = root->AddComponent<toolkit::Root>();
     root->AddComponent<toolkit::UiCamera>();
-    // The ground: large enough for any screen shape.
+    // The ground: large enough for any screen shape, the tallest phones (9:21) and the widest.
     AddSprite(*root, "Background", "white", 6000, 6000, palette::kGround).SetDepth(-100);
-    AddPattern(*root, "background_pattern", 256, 2600, 1500, engine::Color{1, 1, 1, 0.6f});
-    root->CreateChild(SafeAreaFrame::kObjectName).AddComponent<SafeAreaFrame>();
+    AddPattern(*root, "background_pattern", 256, 2600, 2000, engine::Color{1, 1, 1, 0.6f});
     RegisterTemplates();
     BuildStart(*root);
     BuildWelcome(*root);
@@ -402,6 +386,14 @@ std::unique_ptr<engine::SceneObject> BuildInterface() {
     BuildPlay(*root);
     BuildCredits(*root);
     BuildSettings(*root);
+    // The screens follow every new size, rotation and safe area: the watcher notices, the
+    // layout sizes the root and fits the screens, the anchors move in from the edges.
+    auto& layout = root->AddComponent<ScreenLayout>();
+    layout.uiRoot = &uiRoot;
+    engine::SceneObject& menu = *root->Find("MainMenu");
+    layout.uiOptimizedAnchor = menu.Find("Cards")->GetComponent<UIOptimizedAnchor>();
+    layout.uiOptimizedAnchorBottom = menu.Find("Footer")->GetComponent<UIOptimizedAnchor>();
+    root->AddComponent<ScreenManager>();
     return root;
 }
 

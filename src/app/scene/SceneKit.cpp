@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/platform/Platform.h"
 #include "toolkit/Root.h"
@@ -11,6 +12,9 @@
 namespace scene {
 
 float VirtualHeight() {
+    if (const std::vector<toolkit::Root*> roots = toolkit::Root::All(); !roots.empty()) {
+        return roots.front()->VirtualSize().y;
+    }
     const auto& facts = engine::Platform::Current().Facts();
     const float w = static_cast<float>(std::max(1, facts.screenWidth));
     const float h = static_cast<float>(std::max(1, facts.screenHeight));

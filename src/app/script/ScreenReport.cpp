@@ -226,6 +226,14 @@ nlohmann::json ScreenReport::Build() {
                 entry["designFontSize"] = label->FontSize();
                 entry["fontPixels"] = std::round(size * pixelScale * 10) / 10;
                 AddPlace(entry, *label);
+                // The printed text's size on the screen, to tell text that overflows its box.
+                if (const auto box = ScreenBox(*label);
+                    box && label->Width() > 0 && label->Height() > 0) {
+                    const engine::Vector2 printed = label->PrintedSize();
+                    const auto round = [](float v) { return std::round(v * 10) / 10; };
+                    entry["printedSize"] = {round(printed.x * box->Width() / label->Width()),
+                                            round(printed.y * box->Height() / label->Height())};
+                }
                 report["labels"].push_back(entry);
                 if (NameHas(widget->Owner().Name(), "TimeLabel") ||
                     NameHas(widget->Owner().Name(), "timeLabel")) {

@@ -4,7 +4,8 @@
 //     labels       every visible label: path, color, text (markup stripped), key (its
 //                  localization key, when it has one), fontSize (as drawn, in the root's
 //                  virtual units, after any shrinking to fit), designFontSize (the size it was
-//                  given), fontPixels (fontSize in screen pixels), and its place (below)
+//                  given), fontPixels (fontSize in screen pixels), printedSize (the text's width
+//                  and height as printed, in screen pixels), and its place (below)
 //     sprites      every visible sprite: path, color, sprite (its name in the atlas), place
 //     widgets      every other visible widget (touch areas such as a slider's): path, place
 //     canvas       every graphic of the canvas layer drawn over the widgets (the house ads),

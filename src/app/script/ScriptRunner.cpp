@@ -788,6 +788,14 @@ bool ScriptRunner::RunLine(const std::string& raw, int number) {
         platform.Facts().safeArea = {};
         return true;
     }
+    if (verb == "rotate") {
+        if (!need(0)) {
+            return Fail(number, "rotate takes nothing after it");
+        }
+        // The device turns a quarter, notch and all; the screens follow in the next frame.
+        engine::Platform::Current().Rotate();
+        return true;
+    }
     if (verb == "fast") {
         double seconds = 0;
         if (!need(1) || !ParseNumber(args[0], seconds) || seconds < 0 || seconds > 3600) {

@@ -146,7 +146,11 @@ void WindowBackend::PollEvents() {
                 break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    // Followed at once: the screen watcher sees the new size at this frame's
+                    // end and the screens are laid out anew before it is drawn.
                     UpdateFacts();
+                    engine::Log::Info("Window resized to " + std::to_string(facts_.screenWidth) +
+                                      "x" + std::to_string(facts_.screenHeight));
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
@@ -229,7 +233,23 @@ void WindowBackend::DisplayResolution(int& width, int& height) const {
     }
 }
 
+void WindowBackend::Rotate() {
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_.get(), &width, &height);
+    SafeInsets& in = options_.safeInsets;
+    // As the platform turns its safe area: the top goes left on the way to landscape, and back.
+    in = height >= width ? SafeInsets{in.top, in.right, in.bottom, in.left}
+                         : SafeInsets{in.bottom, in.left, in.top, in.right};
+    SDL_SetWindowSize(window_.get(), height, width);
+    UpdateFacts();
+    facts_.orientation = height >= width ? engine::ScreenOrientation::LandscapeLeft
+                                         : engine::ScreenOrientation::Portrait;
+}
+
 bool WindowBackend::SaveFrame(const std::filesystem::path& file) {
+    // The frame as it stands, painted afresh: what was presented may be gone from the buffer.
+    painter_->Paint(engine::FrameDrawList(), kBackground);
     int width = 0;
     int height = 0;
     SDL_GetRendererOutputSize(renderer_.get(), &width, &height);

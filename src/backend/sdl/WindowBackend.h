@@ -52,6 +52,8 @@ public:
     void SetResolution(int width, int height, bool fullScreen) override;
     void SetKeepScreenAwake(bool awake) override;
     void DisplayResolution(int& width, int& height) const override;
+    // Turns the window as a device would turn: its sides swap, and so do the insets.
+    void Rotate() override;
 
     // ScreenCapture
     bool SaveFrame(const std::filesystem::path& file) override;

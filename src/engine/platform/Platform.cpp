@@ -37,6 +37,28 @@ void Platform::DisplayResolution(int& width, int& height) const {
     height = facts_.screenHeight;
 }
 
+void Platform::Rotate() {
+    const int width = facts_.screenWidth;
+    const int height = facts_.screenHeight;
+    const bool toLandscape = height >= width;
+    if (facts_.safeArea.width > 0 && facts_.safeArea.height > 0) {
+        const ScreenRect old = facts_.safeArea;
+        if (toLandscape) {
+            // A quarter turn to the left: the top edge (and its notch) goes to the left.
+            const float top = static_cast<float>(height) - (old.y + old.height);
+            facts_.safeArea = {top, old.x, old.height, old.width};
+        } else {
+            // And back: the left edge goes to the top again.
+            const float right = static_cast<float>(width) - (old.x + old.width);
+            facts_.safeArea = {old.y, right, old.height, old.width};
+        }
+    }
+    facts_.screenWidth = height;
+    facts_.screenHeight = width;
+    facts_.orientation =
+        toLandscape ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait;
+}
+
 Platform& Platform::Current() {
     static Platform fallback;
     return installed ? *installed : fallback;

@@ -15,7 +15,16 @@
 namespace engine {
 
 enum class RuntimePlatform { LinuxDesktop, WindowsDesktop, MacDesktop, Android, IPhone };
-enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight };
+// The device's orientation as the system reads it; the numbers are the system's own.
+enum class ScreenOrientation {
+    Unknown = 0,
+    Portrait = 1,
+    PortraitUpsideDown = 2,
+    LandscapeLeft = 3,
+    LandscapeRight = 4,
+    FaceUp = 5,
+    FaceDown = 6
+};
 
 struct ScreenRect {
     float x = 0;
@@ -65,6 +74,9 @@ public:
     virtual void SetKeepScreenAwake(bool awake);
     // The display's own resolution (full-screen mode uses it).
     virtual void DisplayResolution(int& width, int& height) const;
+    // Turns the simulated device a quarter: width and height swap, portrait becomes landscape
+    // and back, and the safe area turns with the screen (a notch at the top ends on the left).
+    virtual void Rotate();
 
     // What was asked of the base platform, for tests and headless reports.
     const std::vector<std::string>& OpenedUrls() const { return openedUrls_; }
