@@ -91,9 +91,11 @@ void Label::SetGradient(bool on, const engine::Color& top, const engine::Color& 
     MarkChanged();
 }
 
-void Label::SetDeformation(Deformation deformation) {
+void Label::SetDeformation(Deformation deformation, bool relayout) {
     deformation_ = std::move(deformation);
-    MarkChanged();
+    if (relayout) {
+        MarkChanged();
+    }
 }
 
 const std::vector<std::string>& Label::Lines() {
@@ -203,11 +205,11 @@ void Label::OnFill(WidgetGeometry& geometry) {
                            : pivotY <= 0.0f ? bottom + result.height
                                             : (top + bottom) / 2 + result.height / 2;
     const float snappedTop = std::round(blockTop * scale) / scale;
-    for (PrintedGlyph& glyph : result.glyphs) {
-        Offset(glyph.quad, left, snappedTop);
-    }
     if (deformation_) {
         deformation_(result.glyphs, *this);
+    }
+    for (PrintedGlyph& glyph : result.glyphs) {
+        Offset(glyph.quad, left, snappedTop);
     }
     if (gradient_) {
         for (PrintedGlyph& glyph : result.glyphs) {
