@@ -1,5 +1,7 @@
 #include "gui/LabelDeformation.h"
 
+#include <optional>
+
 #include "engine/Utf8.h"
 #include "gui/TextDeformation.h"
 

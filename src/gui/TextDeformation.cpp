@@ -19,6 +19,19 @@ bool TooSmall(float value) {
     return std::fabs(value) < kTooSmall;
 }
 
+// (d.x, d.y) turned by the angle whose cosine and sine are given, stretched to the length of
+// the whole of d: the same as going round from atan2(d.y, d.x) at that length, with the
+// angle's sine and cosine taken once a glyph rather than once a vertex.
+engine::Vector2 Turn(const engine::Vector3& d, float cosine, float sine) {
+    const float flat = std::sqrt(d.x * d.x + d.y * d.y);
+    const float length = d.Length();
+    if (flat == 0.0f) {
+        return {length * cosine, length * sine};
+    }
+    const float stretch = length / flat;
+    return {(d.x * cosine - d.y * sine) * stretch, (d.x * sine + d.y * cosine) * stretch};
+}
+
 // Turns quad `first` .. `first` + 3 by `radians` counter-clockwise about its centre.
 void RotateQuad(TextDeformation::Verts& verts, std::size_t first, float radians) {
     engine::Vector3 centre;
@@ -26,12 +39,11 @@ void RotateQuad(TextDeformation::Verts& verts, std::size_t first, float radians)
         centre = centre + verts[i];
     }
     centre = centre * 0.25f;
+    const float cosine = std::cos(radians);
+    const float sine = std::sin(radians);
     for (std::size_t i = first; i < first + 4; ++i) {
-        const engine::Vector3 d = verts[i] - centre;
-        const float length = d.Length();
-        const float angle = radians + std::atan2(d.y, d.x);
-        verts[i] = {centre.x + length * std::cos(angle), centre.y + length * std::sin(angle),
-                    centre.z};
+        const engine::Vector2 turned = Turn(verts[i] - centre, cosine, sine);
+        verts[i] = {centre.x + turned.x, centre.y + turned.y, centre.z};
     }
 }
 
@@ -102,13 +114,15 @@ void TextDeformation::ApplyTextRadialDeformation(Verts& verts, float value, floa
         if (q == 0) {
             firstHeight = radius * std::sin(angle);
         }
-        const float anchorX = centreX + radius * std::cos(angle);
-        const float anchorY = radius * std::sin(angle) - firstHeight;
+        const float cosine = std::cos(angle);
+        const float sine = std::sin(angle);
+        const float anchorX = centreX + radius * cosine;
+        const float anchorY = radius * sine - firstHeight;
+        // Each glyph stands square to the arc: turned by angle - pi/2.
         for (std::size_t i = q; i < q + 4; ++i) {
-            const engine::Vector3 d{verts[i].x - c, verts[i].y, verts[i].z};
-            const float length = d.Length();
-            const float turn = angle + std::atan2(d.y, d.x) - kHalfPi;
-            verts[i] = {anchorX + length * std::cos(turn), anchorY + length * std::sin(turn), 0};
+            const engine::Vector2 turned =
+                Turn({verts[i].x - c, verts[i].y, verts[i].z}, sine, -cosine);
+            verts[i] = {anchorX + turned.x, anchorY + turned.y, 0};
         }
     }
 }
@@ -192,7 +206,8 @@ void TextDeformation::ApplyTextVerticalPerspectiveDeformation(Verts& verts, floa
             GeometryUtils::GetLineIntersectionPoint({v, -bottom}, {-v, 0}, row, {p.x - right, p.y});
         const engine::Vector2 p2 = GeometryUtils::GetLineIntersectionPoint(
             {right - v, -bottom}, {right + v, 0}, row, {p.x + right, p.y});
-        const float d = std::hypot(p2.x - p1.x, p2.y - p1.y);
+        const engine::Vector2 span = p2 - p1;
+        const float d = std::sqrt(span.x * span.x + span.y * span.y);
         p = {p.x / right * d + (right - d) * 0.5f, p.y, 0};
     }
 }
@@ -210,7 +225,8 @@ void TextDeformation::ApplyTextHorizontalPerspectiveDeformation(Verts& verts, fl
             {right, v}, {0, -v}, column, {p.x, p.y + bottom});
         const engine::Vector2 p2 = GeometryUtils::GetLineIntersectionPoint(
             {right, -v - bottom}, {0, v - bottom}, column, {p.x, p.y - bottom});
-        const float d = std::hypot(p2.x - p1.x, p2.y - p1.y);
+        const engine::Vector2 span = p2 - p1;
+        const float d = std::sqrt(span.x * span.x + span.y * span.y);
         p = {p.x, p.y / bottom * d + (bottom - d) * -0.5f, 0};
     }
 }
