@@ -96,9 +96,11 @@ void Label::SetGradient(bool on, const engine::Color& top, const engine::Color& 
     MarkChanged();
 }
 
-void Label::SetDeformation(Deformation deformation) {
+void Label::SetDeformation(Deformation deformation, bool relayout) {
     deformation_ = std::move(deformation);
-    MarkChanged();
+    if (relayout) {
+        MarkChanged();
+    }
 }
 
 const std::vector<std::string>& Label::Lines() {
@@ -208,11 +210,11 @@ void Label::OnFill(WidgetGeometry& geometry) {
                            : pivotY <= 0.0f ? bottom + result.height
                                             : (top + bottom) / 2 + result.height / 2;
     const float snappedTop = std::round(blockTop * scale) / scale;
-    for (PrintedGlyph& glyph : result.glyphs) {
-        Offset(glyph.quad, left, snappedTop);
-    }
     if (deformation_) {
         deformation_(result.glyphs, *this);
+    }
+    for (PrintedGlyph& glyph : result.glyphs) {
+        Offset(glyph.quad, left, snappedTop);
     }
     if (gradient_) {
         for (PrintedGlyph& glyph : result.glyphs) {

@@ -4,7 +4,10 @@
 // fit is handled is the overflow mode: shrink the font until it fits, clamp (drop the lines
 // that do not fit), grow the label's height to the text, or size the label to the text both
 // ways. An effect draws a shadow or an outline in the effect colour behind the glyphs. A
-// deformation, when set, reshapes the glyph quads after layout and before the effect copies.
+// deformation, when set, reshapes the glyph quads after layout and before the effect copies,
+// in the layout's own coordinates (x from 0 at the rectangle's left edge to its width, y 0 at
+// the top of the first line and negative below), before the label places the block by its
+// pivot.
 #pragma once
 
 #include <functional>
@@ -67,7 +70,11 @@ public:
     const engine::Color& GradientTop() const { return gradientTop_; }
     const engine::Color& GradientBottom() const { return gradientBottom_; }
 
-    void SetDeformation(Deformation deformation);
+    // `relayout` false swaps the hook in for the next layout without asking for one: for an
+    // owner whose new hook draws what the old one drew.
+    void SetDeformation(Deformation deformation, bool relayout = true);
+    // The hook as set, so that its owner can read back what it was made with.
+    const Deformation& GetDeformation() const { return deformation_; }
 
     // What the last layout produced (lays out first when the label changed).
     const std::vector<std::string>& Lines();
