@@ -26,6 +26,7 @@
 #include "backend/sdl/WindowBackend.h"
 #include "engine/Log.h"
 #include "engine/analytics/AnalyticsKit.h"
+#include "engine/core/BackgroundJob.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Resources.h"
 #include "engine/net/WebRequest.h"
@@ -205,7 +206,11 @@ int RunHeadlessFrames(const CommandLine& line) {
             line.tour ? std::filesystem::path(*line.tour) : std::filesystem::current_path();
         ScriptRunner runner(backend, output);
         runner.SetBusyCheck(
-            [] { return engine::WebRequest::InFlight() > 0 || LocalizationsDownloader::Busy(); });
+            // Work on workers (tables read, ad pictures decoded) keeps a run busy as transfers do.
+            [] {
+                return engine::WebRequest::InFlight() > 0 || LocalizationsDownloader::Busy() ||
+                       engine::BackgroundJob::Running() > 0;
+            });
         bool ran = false;
         std::string name;
         if (line.tour) {

@@ -6,6 +6,7 @@
 #include "ads/GetWWW.h"
 #include "ads/HouseAdUtils.h"
 #include "ads/HouseAdsManager.h"
+#include "ads/PictureDecode.h"
 #include "engine/Log.h"
 #include "engine/platform/Platform.h"
 
@@ -135,7 +136,12 @@ engine::Routine BannerHouseAd::LoadBannerAd() {
         engine::Log::Error("BannerHouseAd: Error - " + picture->GetError());
         co_return;
     }
-    std::shared_ptr<engine::Image> image = picture->GetTexture();
+    const std::unique_ptr<PictureDecode> decode = picture->DecodeTexture();
+    co_await *decode;
+    if (!self) {
+        co_return;
+    }
+    std::shared_ptr<engine::Image> image = decode->Result();
     if (!image || image->Width() <= 0 || image->Height() <= 0) {
         engine::Log::Error("BannerHouseAd: Error - the picture does not decode");
         co_return;

@@ -1,5 +1,6 @@
 #include "ads/GetWWW.h"
 
+#include "ads/PictureDecode.h"
 #include "engine/Log.h"
 #include "engine/ResetRegistry.h"
 #include "toolkit/Texture.h"
@@ -94,6 +95,15 @@ std::shared_ptr<engine::Image> GetWWW::GetTexture() const {
         engine::Log::Warning("The reply is no picture: " + url, kContext);
     }
     return image;
+}
+
+std::unique_ptr<PictureDecode> GetWWW::DecodeTexture() const {
+    std::vector<std::uint8_t> bytes;
+    if (Exists("WWW was null, while getting texture: ") && www->Succeeded()) {
+        const std::span<const std::uint8_t> body = www->Bytes();
+        bytes.assign(body.begin(), body.end());
+    }
+    return std::make_unique<PictureDecode>(std::move(bytes), Decoder(), url);
 }
 
 bool GetWWW::IsDone() const {

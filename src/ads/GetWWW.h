@@ -21,6 +21,7 @@
 namespace toolkit {
 class Texture;
 }
+class PictureDecode;
 
 class GetWWW {
 public:
@@ -43,6 +44,9 @@ public:
     std::span<const std::uint8_t> GetBytes() const;
     // The body decoded as a picture; none when there is no body or it is no picture.
     std::shared_ptr<engine::Image> GetTexture() const;
+    // The same, decoded on a worker thread (see PictureDecode): for pictures big enough to
+    // hold up a frame. Done at once with no picture when the request failed.
+    std::unique_ptr<PictureDecode> DecodeTexture() const;
     bool IsDone() const;
     // The request itself, for callers that wait on it; nullptr when there is none.
     engine::WebRequest* Get() const { return www.get(); }

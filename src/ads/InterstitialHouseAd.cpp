@@ -11,6 +11,7 @@
 #include "ads/GetWWW.h"
 #include "ads/HouseAdUtils.h"
 #include "ads/HouseAdsManager.h"
+#include "ads/PictureDecode.h"
 #include "engine/Log.h"
 #include "engine/ResetRegistry.h"
 #include "engine/core/SceneObject.h"
@@ -190,8 +191,14 @@ engine::Routine InterstitialHouseAd::LoadInterstitialAd(int start, LoadedCallbac
     if (!self) {
         co_return;
     }
+    // Decoded off the main thread: a full-screen picture takes longer than a frame.
+    const std::unique_ptr<PictureDecode> decode = picture->DecodeTexture();
+    co_await *decode;
+    if (!self) {
+        co_return;
+    }
     // No picture, no ad: a blank ad must never count as loaded.
-    info.BannerImage = picture->GetError().empty() ? picture->GetTexture() : nullptr;
+    info.BannerImage = picture->GetError().empty() ? decode->Result() : nullptr;
     std::string problem;
     if (!picture->GetError().empty()) {
         problem = picture->GetError();

@@ -2,11 +2,19 @@
 
 #include <algorithm>
 #include <iostream>
+#include <mutex>
 
 namespace engine {
 namespace {
 
 bool echoToStderr = true;
+
+// Lines come now and then from worker threads too (a library that cannot be opened while a
+// picture decodes, say): one line at a time, and captures join and leave under the same lock.
+std::mutex& LogMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
 
 std::vector<LogCapture*>& ActiveCaptures() {
     static std::vector<LogCapture*> captures;
@@ -28,6 +36,7 @@ void Log::Error(std::string_view text, std::string_view context) {
 }
 
 void Log::Write(LogLevel level, std::string_view text, std::string_view context) {
+    const std::lock_guard lock(LogMutex());
     if (echoToStderr) {
         std::cerr << '[' << LevelName(level) << "] " << text;
         if (!context.empty()) {
@@ -57,10 +66,12 @@ const char* Log::LevelName(LogLevel level) {
 }
 
 LogCapture::LogCapture() {
+    const std::lock_guard lock(LogMutex());
     ActiveCaptures().push_back(this);
 }
 
 LogCapture::~LogCapture() {
+    const std::lock_guard lock(LogMutex());
     std::erase(ActiveCaptures(), this);
 }
 

@@ -4,6 +4,7 @@
 
 #include "ads/GetWWW.h"
 #include "backend/sdl/PictureDecoder.h"
+#include "engine/core/BackgroundJob.h"
 #include "engine/net/WebRequest.h"
 #include "toolkit/Root.h"
 #include "toolkit/UiCamera.h"
@@ -196,7 +197,10 @@ void AdScene::Settle() {
     int quiet = 0;
     testing_support::StepUntil(world, [&] {
         const std::size_t now = server.Seen().size();
-        quiet = engine::WebRequest::InFlight() == 0 && now == seen ? quiet + 1 : 0;
+        quiet = engine::WebRequest::InFlight() == 0 && engine::BackgroundJob::Running() == 0 &&
+                        now == seen
+                    ? quiet + 1
+                    : 0;
         seen = now;
         return quiet >= 10;
     });

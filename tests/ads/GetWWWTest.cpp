@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "ads/PictureDecode.h"
 #include "devserver/LocalServer.h"
 #include "engine/render/Image.h"
 #include "support/HeadlessWorld.h"
@@ -108,4 +111,44 @@ TEST_F(GetWWWTest, PicturesAreDecodedByTheInstalledDecoder) {
     www.Dispose();
     EXPECT_EQ(www.Get(), nullptr);
     EXPECT_TRUE(www.IsDone());
+}
+
+// Ad pictures are decoded on a worker thread, so a large one holds up no frame; what the
+// worker found is read, and logged, on the main thread.
+TEST_F(GetWWWTest, APictureCanBeDecodedOffTheMainThread) {
+    GetWWW www(server_.Url("/banner.png"));
+    ASSERT_TRUE(StepUntil(world_, [&] { return www.IsDone(); }));
+    const std::thread::id main = std::this_thread::get_id();
+    std::thread::id decodedOn = main;
+    std::string decoded;
+    GetWWW::SetImageDecoder([&](std::span<const std::uint8_t> bytes) {
+        decodedOn = std::this_thread::get_id();
+        decoded.assign(bytes.begin(), bytes.end());
+        return decoded == "fetched /banner.png" ? engine::Image::Create(3, 2) : nullptr;
+    });
+    const std::unique_ptr<PictureDecode> decode = www.DecodeTexture();
+    www.Dispose();  // the worker has its own copy of the bytes
+    const auto image = decode->Result();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->Width(), 3);
+    EXPECT_TRUE(decode->IsDone());
+    EXPECT_NE(decodedOn, main);
+
+    // A body that is no picture is said once; a request that failed is done at once, quietly
+    // (its caller reports the request's own error).
+    GetWWW other(server_.Url("/other.txt"));
+    ASSERT_TRUE(StepUntil(world_, [&] { return other.IsDone(); }));
+    const std::unique_ptr<PictureDecode> notAPicture = other.DecodeTexture();
+    EXPECT_EQ(notAPicture->Result(), nullptr);
+    EXPECT_EQ(notAPicture->Result(), nullptr);
+    EXPECT_EQ(world_.Log().Count("The reply is no picture: " + server_.Url("/other.txt"),
+                                 engine::LogLevel::Warning),
+              1);
+    GetWWW failed("http://127.0.0.1:1/nothing.png");
+    ASSERT_TRUE(StepUntil(world_, [&] { return failed.IsDone(); }));
+    const std::unique_ptr<PictureDecode> none = failed.DecodeTexture();
+    EXPECT_TRUE(none->IsDone());
+    EXPECT_EQ(none->Result(), nullptr);
+    EXPECT_FALSE(world_.Log().HasFragment("The reply is no picture: http://127.0.0.1:1/"));
+    GetWWW::SetImageDecoder(nullptr);
 }
