@@ -367,6 +367,27 @@ void ScriptRunner::TapRandom(int number) {
             lines.push_back("tap " + path);
         }
     }
+    // The canvas layer's buttons too (the house ads, their close buttons): what a finger
+    // reaches there, through the same hit test.
+    for (const toolkit::canvas::Canvas* canvas :
+         camera ? toolkit::canvas::Canvas::All() : std::vector<toolkit::canvas::Canvas*>{}) {
+        for (const toolkit::canvas::Canvas::Placed& placed : canvas->Graphics()) {
+            const engine::SceneObject& object = placed.graphic->Owner();
+            if (!placed.graphic->takesTaps || !object.ActiveInHierarchy()) {
+                continue;
+            }
+            const ScreenReport::Box box = ScreenReport::CanvasBox(*canvas, placed.rect);
+            const engine::Vector2 at{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+            if (!OnScreen(at) ||
+                (placed.clip && !Contains(ScreenReport::CanvasBox(*canvas, *placed.clip), at)) ||
+                HitAt(*camera, at) != &object) {
+                continue;
+            }
+            if (const std::string path = ScriptPath(scene, object); !path.empty()) {
+                lines.push_back("tap " + path);
+            }
+        }
+    }
     RunPicked(number, "tap-random", lines);
 }
 

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/script/ScriptRunner.h"
+#include "engine/Log.h"
 #include "support/HeadlessWorld.h"
 #include "toolkit/Button.h"
 #include "toolkit/Label.h"
@@ -118,4 +119,26 @@ TEST_F(CanvasScriptTest, ATapThatTheCanvasWouldTakeOrThatIsOffTheScreenFails) {
     world.Step();
     ASSERT_TRUE(runner.Run("tap UI/ButtonPlay\n")) << runner.Error();
     EXPECT_EQ(menuClicks, 1);
+}
+
+// Random taps pick among what a finger reaches on both layers: the widgets and the canvas
+// buttons in sight, and under a cover only the cover.
+TEST_F(CanvasScriptTest, RandomTapsReachTheCanvasButtonsInSight) {
+    engine::LogCapture log;
+    std::string script = "seed 7\n";
+    for (int i = 0; i < 40; ++i) {
+        script += "tap-random\n";
+    }
+    ASSERT_TRUE(runner.Run(script)) << runner.Error();
+    EXPECT_GT(offerClicks, 0);
+    EXPECT_GT(menuClicks, 0);
+    EXPECT_FALSE(log.HasFragment("tap-random: tap Ads/Canvas/Away"));
+
+    cover->SetActive(true);
+    world.Step();
+    log.Clear();
+    const int before = offerClicks + menuClicks;
+    ASSERT_TRUE(runner.Run("tap-random\ntap-random\n")) << runner.Error();
+    EXPECT_EQ(log.Count("tap-random: tap Ads/Canvas/Cover"), 2);
+    EXPECT_EQ(offerClicks + menuClicks, before);
 }
