@@ -14,7 +14,7 @@ namespace toolkit {
 namespace {
 
 constexpr int kFirstAtlasSize = 512;
-constexpr int kLargestAtlasSize = 4096;
+constexpr int kLargestAtlasSize = Font::kLargestAtlasSize;
 constexpr int kPadding = 1;
 constexpr int kLargestPixelSize = 512;
 
