@@ -301,9 +301,8 @@ std::string KeptTable(std::string_view text, std::size_t rows,
     }
     if (rows > maxRows) {
         notes.push_back({engine::LogLevel::Warning,
-                         "Translation document \"" + tableName + "\" has " +
-                             std::to_string(rows) + " rows; only the first " +
-                             std::to_string(maxRows) + " are used",
+                         "Translation document \"" + tableName + "\" has " + std::to_string(rows) +
+                             " rows; only the first " + std::to_string(maxRows) + " are used",
                          kContext});
     }
     out.shrink_to_fit();

@@ -2,8 +2,9 @@
 //
 // Images become SDL textures on first use and are uploaded again when their version changes;
 // a texture goes once its image is gone (a glyph atlas that started over is a new image, and
-// the old one's texture would otherwise stay for the painter's life). Images that name a picture file are decoded with SDL_image (a missing or broken file is
-// logged once and drawn as nothing). Used by the window and by off-screen headless shots.
+// the old one's texture would otherwise stay for the painter's life). Images that name a picture
+// file are decoded with SDL_image (a missing or broken file is logged once and drawn as nothing).
+// Used by the window and by off-screen headless shots.
 #pragma once
 
 #include <cstdint>
