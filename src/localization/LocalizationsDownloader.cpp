@@ -23,6 +23,7 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/core/LoopWork.h"
 #include "engine/core/Resources.h"
+#include "engine/net/WebRequest.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Platform.h"
 #include "toolkit/CsvReader.h"
@@ -396,6 +397,15 @@ void WriteNotes(const Notes& notes) {
     }
 }
 
+// Hands the allocator's free pages back to the system. Reading a table of thousands of rows
+// makes and drops tens of megabytes of cells, on the worker's own arena, which the allocator
+// would otherwise keep resident for the next reply.
+void ReturnFreePages() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 // The worker's part: check the reply, and make everything the main thread then only puts in
 // place: the cache's copy, the table as served, the project's file, the prepared tables.
 void ParseReply(ParsedReply& reply) {
@@ -432,6 +442,7 @@ void ParseReply(ParsedReply& reply) {
         return std::nullopt;
     };
     reply.prepared = toolkit::LocalizationTable::Prepare(tables, languageResource, reply.language);
+    ReturnFreePages();
 }
 
 // The other table as the load hook would serve it now.
@@ -485,16 +496,12 @@ bool DownloadReady(DownloadJob& job) {
 }
 
 // Frees what a finished download held: the reply, what its worker made and what is left of
-// it, and the tables it replaced, then hands the free pages back to the system. The worker's
-// allocations came from an arena of its own, which the allocator keeps whole after they are
-// freed; a refused reply of megabytes would otherwise stay resident until the next one.
+// it, and the tables it replaced.
 void ReleaseDownload(DownloadJob& job) {
     job.parsed = ParsedReply{};
     job.worker.reset();
     job.csv.www.reset();
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
+    ReturnFreePages();
 }
 
 // Main thread: puts a parsed table in place. Nothing here reads the table; the cost is a few
@@ -528,9 +535,20 @@ void FinishDownload(DownloadJob& job) {
     ReleaseDownload(job);
 }
 
+// A request for a tab takes no more than kMaxTableBytes (or the general limit, when lower): its
+// body is held whole while it comes in, both tabs' at once.
+std::shared_ptr<DownloadJob> MakeJob(const std::string& address) {
+    engine::WebLimits& limits = engine::WebRequest::Limits();
+    const std::size_t general = limits.maxBodyBytes;
+    limits.maxBodyBytes = std::min(general, LocalizationsDownloader::kMaxTableBytes);
+    auto job = std::make_shared<DownloadJob>(address);
+    limits.maxBodyBytes = general;
+    return job;
+}
+
 void StartDownload(const std::string& docId, const std::string& tabId, std::string cacheKey,
                    std::string projectFile, std::string additionalFile) {
-    auto job = std::make_shared<DownloadJob>(LocalizationsDownloader::ExportAddress(docId, tabId));
+    auto job = MakeJob(LocalizationsDownloader::ExportAddress(docId, tabId));
     job->cacheKey = std::move(cacheKey);
     job->projectFile = std::move(projectFile);
     job->targetLocFilePathAdditional = std::move(additionalFile);

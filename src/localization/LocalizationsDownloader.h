@@ -43,6 +43,9 @@ public:
     // Rows of a tab past this are left out, with a warning: the app's tables have a few
     // hundred, and each row kept stays in memory for the run.
     static constexpr std::size_t kMaxRows = 20'000;
+    // A tab's reply past this many bytes fails as over the size limit: the app's tables are a
+    // few hundred kilobytes.
+    static constexpr std::size_t kMaxTableBytes = 4u << 20;
 
     // Project files of the two tables, relative to the project's root folder.
     static std::string gameLocalizationsPath;

@@ -528,3 +528,24 @@ TEST_F(LocalizationsDownloaderTest, AHostileTabKeepsOnlyWhatTheAppShows) {
     // The texts outside the tabs stay.
     EXPECT_EQ(LocalizationTable::Get("app.title"), "Merry Larks");
 }
+
+// A tab's reply is held whole while it comes in, both tabs' at once: one past kMaxTableBytes
+// fails as over the size limit even where the general limit is higher, and the texts stay.
+TEST_F(LocalizationsDownloaderTest, ATabPastItsByteLimitIsRefused) {
+    engine::WebRequest::Limits().totalSeconds = 60;
+    engine::WebRequest::Limits().maxBodyBytes = 16u << 20;
+    std::string big = LargeTable(1, "Big");
+    const std::string row = "big.filler,Big,Liels,Большой\n";
+    while (big.size() <= Downloader::kMaxTableBytes) {
+        big += row;
+    }
+    const std::string shown = LocalizationTable::Get("menuStart.tagline");
+    ServeBoth(Table(big), Table(kEngineTable));
+    Download();
+    EXPECT_TRUE(world_.Log().HasFragment("Response body over the size limit of " +
+                                         std::to_string(Downloader::kMaxTableBytes) + " bytes"));
+    EXPECT_EQ(LocalizationTable::Get("menuStart.tagline"), shown);
+    EXPECT_FALSE(Downloader::cachedBytes.contains("Localization"));
+    EXPECT_EQ(LocalizationTable::Get("UnknownNick"), "Guest") << "the other tab is let through";
+    EXPECT_EQ(engine::WebRequest::Limits().maxBodyBytes, 16u << 20);
+}
