@@ -7,12 +7,12 @@
 // text is a table: it begins with "LanguageEnglish", its header names the app's three
 // languages, it has at least one entry, and it is whole: every row has the header's number of
 // fields (an empty line aside) and every quote closes; anything else is refused with a log line.
-// Of an accepted text only the key column and the app's languages are kept, and no more than
-// kMaxRows rows (a sheet may carry thousands of columns the app never shows); that is kept in
-// memory under the table's name; the load hook serves them merged over
-// the built-in table by the one rule of docs/tables.md: keys the sheet lacks keep their texts, an
-// empty cell of the sheet never replaces a text, and a row with no text in any language is no
-// entry (the localization table skips it). Nothing downloaded is stored while the app runs; only
+// Of an accepted text the app keeps only the key column and its languages, in no more than
+// kMaxRows rows (a sheet may carry thousands of columns the app never shows), in memory under
+// the table's name; the load hook serves these texts merged over the built-in table by the one
+// rule of docs/tables.md: keys the sheet lacks keep their texts, an empty cell of the sheet
+// never replaces a text, and a row with no text in any language is no entry (the localization
+// table skips it). Nothing downloaded is stored while the app runs; only
 // in the authoring environment (the project open in the authoring tools, not playing) are the
 // project's CSV files rewritten, each through a temporary file and a rename, with the sheet
 // merged over the file by the same rule, so that what a preview shows is what ships.
