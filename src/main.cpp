@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <iostream>
 #include <memory>
 #include <string>
@@ -295,6 +298,12 @@ int RunWindow(const CommandLine& line) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Pictures, screen surfaces and downloads of megabytes come and go all run long. Left to
+    // itself the allocator raises its threshold for mapping such blocks after the first one is
+    // freed, and from then on they land in the heap, where their holes stay resident.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
     std::string error;
     const CommandLine line =
         CommandLine::Parse(std::vector<std::string>(argv + 1, argv + argc), error);

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <iterator>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <memory>
 #include <stdexcept>
 #include <string_view>
@@ -20,6 +23,7 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/core/LoopWork.h"
 #include "engine/core/Resources.h"
+#include "engine/net/WebRequest.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Platform.h"
 #include "toolkit/CsvReader.h"
@@ -63,7 +67,7 @@ struct ParsedReply {
     // Made by the worker.
     bool valid = false;
     Notes notes;
-    std::string text;                           // the body, for the cache
+    std::string text;  // what the app keeps of the body (KeptTable), for the cache
     std::shared_ptr<const std::string> raw;     // the same, to tell later whether the cache changed
     std::shared_ptr<const std::string> served;  // this table as the load hook serves it
     std::string fileText;                       // what the project's file becomes
@@ -175,8 +179,10 @@ void AppendCsvCell(std::string& out, const std::string& cell) {
 }
 
 // Whether `text` may replace a table with the app's `languages`; the reason for a refusal goes
-// to `notes`. Any thread.
-bool ValidTable(std::string_view text, const std::vector<std::string>& languages, Notes& notes) {
+// to `notes`. `rows`, when given, gets the number of rows after the header (empty lines aside).
+// Any thread.
+bool ValidTable(std::string_view text, const std::vector<std::string>& languages, Notes& notes,
+                std::size_t* rows = nullptr) {
     const auto Refuse = [&notes](std::string line) {
         notes.push_back({engine::LogLevel::Error, std::move(line), kContext});
     };
@@ -215,10 +221,12 @@ bool ValidTable(std::string_view text, const std::vector<std::string>& languages
     // a row ends in a text cut off mid-sentence. An empty line carries nothing and is let be.
     const std::size_t fields = row.size();
     bool hasEntry = false;
+    std::size_t count = 0;
     while (reader.ReadRow(row)) {
         if (row.size() == 1 && row.front().empty()) {
             continue;
         }
+        ++count;
         if (reader.UnclosedQuote()) {
             break;
         }
@@ -242,7 +250,64 @@ bool ValidTable(std::string_view text, const std::vector<std::string>& languages
         Refuse("Translation document has no entries");
         return false;
     }
+    if (rows) {
+        *rows = count;
+    }
     return true;
+}
+
+// What the app keeps of a whole table of `rows` rows: the key column and the first column of
+// each of its `languages`, and no more than kMaxRows rows (with a warning when it had more).
+// A sheet may have thousands of columns and rows the app never shows, and every cell kept
+// stays in memory for the run, several times over. A table with nothing to leave out comes
+// back as it is. Any thread.
+std::string KeptTable(std::string_view text, std::size_t rows,
+                      const std::vector<std::string>& languages, const std::string& tableName,
+                      Notes& notes) {
+    toolkit::CsvReader reader(text);
+    std::vector<std::string> row;
+    reader.ReadRow(row);
+    std::vector<std::size_t> kept{0};
+    std::unordered_set<std::string> found;
+    for (std::size_t j = 1; j < row.size(); ++j) {
+        std::string name = TrimCell(row[j]);
+        if (std::find(languages.begin(), languages.end(), name) != languages.end() &&
+            found.insert(std::move(name)).second) {
+            kept.push_back(j);
+        }
+    }
+    const std::size_t maxRows = LocalizationsDownloader::kMaxRows;
+    if (kept.size() == row.size() && rows <= maxRows) {
+        return std::string(text);
+    }
+    std::string out;
+    const auto writeRow = [&out, &kept](const std::vector<std::string>& cells) {
+        for (std::size_t k = 0; k < kept.size(); ++k) {
+            if (k > 0) {
+                out += ',';
+            }
+            AppendCsvCell(out, cells[kept[k]]);
+        }
+        out += '\n';
+    };
+    writeRow(row);
+    std::size_t written = 0;
+    // A whole table: every row but an empty line has the header's fields.
+    while (written < maxRows && reader.ReadRow(row)) {
+        if (row.size() == 1 && row.front().empty()) {
+            continue;
+        }
+        writeRow(row);
+        ++written;
+    }
+    if (rows > maxRows) {
+        notes.push_back({engine::LogLevel::Warning,
+                         "Translation document \"" + tableName + "\" has " + std::to_string(rows) +
+                             " rows; only the first " + std::to_string(maxRows) + " are used",
+                         kContext});
+    }
+    out.shrink_to_fit();
+    return out;
 }
 
 // `over` laid over `base`, entry by entry: a non-empty cell of `over` replaces the cell of its
@@ -332,23 +397,33 @@ void WriteNotes(const Notes& notes) {
     }
 }
 
+// Hands the allocator's free pages back to the system. Reading a table of thousands of rows
+// makes and drops tens of megabytes of cells, on the worker's own arena, which the allocator
+// would otherwise keep resident for the next reply.
+void ReturnFreePages() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
 // The worker's part: check the reply, and make everything the main thread then only puts in
 // place: the cache's copy, the table as served, the project's file, the prepared tables.
 void ParseReply(ParsedReply& reply) {
-    reply.valid = ValidTable(reply.body, reply.languages, reply.notes);
+    std::size_t rows = 0;
+    reply.valid = ValidTable(reply.body, reply.languages, reply.notes, &rows);
     if (!reply.valid) {
         return;
     }
-    reply.text = std::string(reply.body);
-    reply.raw = std::make_shared<const std::string>(reply.body);
+    reply.text = KeptTable(reply.body, rows, reply.languages, reply.tableName, reply.notes);
+    reply.raw = std::make_shared<const std::string>(reply.text);
     reply.served = std::make_shared<const std::string>(
-        reply.builtIn ? MergeTableTexts(*reply.builtIn, reply.body) : reply.text);
+        reply.builtIn ? MergeTableTexts(*reply.builtIn, reply.text) : reply.text);
     if (!reply.projectFile.empty()) {
         // The translator's pull keeps the project's own texts where the sheet has none, as
         // the preview shows them.
         const std::optional<std::string> project =
             engine::Files::Read(reply.projectFile, kMaxComparedFileBytes);
-        reply.fileText = project ? MergeTableTexts(*project, reply.body) : reply.text;
+        reply.fileText = project ? MergeTableTexts(*project, reply.text) : reply.text;
     }
     const auto tables = [&reply](const std::string& name) -> std::optional<std::string_view> {
         if (name == reply.tableName) {
@@ -367,6 +442,7 @@ void ParseReply(ParsedReply& reply) {
         return std::nullopt;
     };
     reply.prepared = toolkit::LocalizationTable::Prepare(tables, languageResource, reply.language);
+    ReturnFreePages();
 }
 
 // The other table as the load hook would serve it now.
@@ -419,6 +495,15 @@ bool DownloadReady(DownloadJob& job) {
     return job.worker->Done();
 }
 
+// Frees what a finished download held: the reply, what its worker made and what is left of
+// it, and the tables it replaced.
+void ReleaseDownload(DownloadJob& job) {
+    job.parsed = ParsedReply{};
+    job.worker.reset();
+    job.csv.www.reset();
+    ReturnFreePages();
+}
+
 // Main thread: puts a parsed table in place. Nothing here reads the table; the cost is a few
 // moves and the swap of the prepared texts.
 void FinishDownload(DownloadJob& job) {
@@ -429,12 +514,14 @@ void FinishDownload(DownloadJob& job) {
             "Localization download failed: " + job.csv.GetError() + " (" + job.csv.url + ")",
             kContext);
         LocalizationsDownloader::ValidLocalizationText("");
+        ReleaseDownload(job);
         return;
     }
     job.worker->Wait();
     ParsedReply& reply = job.parsed;
     WriteNotes(reply.notes);
     if (!reply.valid || !reply.prepared) {
+        ReleaseDownload(job);
         return;
     }
     LocalizationsDownloader::cachedBytes[job.cacheKey] = std::move(reply.text);
@@ -445,12 +532,23 @@ void FinishDownload(DownloadJob& job) {
         LocalizationsDownloader::SaveToFile(reply.fileText, job.targetLocFilePathAdditional);
     }
     toolkit::LocalizationTable::Install(std::move(*reply.prepared));
-    reply.prepared.reset();
+    ReleaseDownload(job);
+}
+
+// A request for a tab takes no more than kMaxTableBytes (or the general limit, when lower): its
+// body is held whole while it comes in, both tabs' at once.
+std::shared_ptr<DownloadJob> MakeJob(const std::string& address) {
+    engine::WebLimits& limits = engine::WebRequest::Limits();
+    const std::size_t general = limits.maxBodyBytes;
+    limits.maxBodyBytes = std::min(general, LocalizationsDownloader::kMaxTableBytes);
+    auto job = std::make_shared<DownloadJob>(address);
+    limits.maxBodyBytes = general;
+    return job;
 }
 
 void StartDownload(const std::string& docId, const std::string& tabId, std::string cacheKey,
                    std::string projectFile, std::string additionalFile) {
-    auto job = std::make_shared<DownloadJob>(LocalizationsDownloader::ExportAddress(docId, tabId));
+    auto job = MakeJob(LocalizationsDownloader::ExportAddress(docId, tabId));
     job->cacheKey = std::move(cacheKey);
     job->projectFile = std::move(projectFile);
     job->targetLocFilePathAdditional = std::move(additionalFile);

@@ -7,10 +7,12 @@
 // text is a table: it begins with "LanguageEnglish", its header names the app's three
 // languages, it has at least one entry, and it is whole: every row has the header's number of
 // fields (an empty line aside) and every quote closes; anything else is refused with a log line.
-// Accepted texts are kept in memory under the table's name; the load hook serves them merged over
-// the built-in table by the one rule of docs/tables.md: keys the sheet lacks keep their texts, an
-// empty cell of the sheet never replaces a text, and a row with no text in any language is no
-// entry (the localization table skips it). Nothing downloaded is stored while the app runs; only
+// Of an accepted text the app keeps only the key column and its languages, in no more than
+// kMaxRows rows (a sheet may carry thousands of columns the app never shows), in memory under
+// the table's name; the load hook serves these texts merged over the built-in table by the one
+// rule of docs/tables.md: keys the sheet lacks keep their texts, an empty cell of the sheet
+// never replaces a text, and a row with no text in any language is no entry (the localization
+// table skips it). Nothing downloaded is stored while the app runs; only
 // in the authoring environment (the project open in the authoring tools, not playing) are the
 // project's CSV files rewritten, each through a temporary file and a rename, with the sheet
 // merged over the file by the same rule, so that what a preview shows is what ships.
@@ -23,6 +25,7 @@
 // EditorCoroutineManagerOld.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -37,6 +40,12 @@ public:
     // {0} is the document id, {1} the tab id.
     static constexpr const char* kExportPath =
         "/spreadsheets/d/{0}/export?format=csv&id={0}&gid={1}";
+    // Rows of a tab past this are left out, with a warning: the app's tables have a few
+    // hundred, and each row kept stays in memory for the run.
+    static constexpr std::size_t kMaxRows = 20'000;
+    // A tab's reply past this many bytes fails as over the size limit: the app's tables are a
+    // few hundred kilobytes.
+    static constexpr std::size_t kMaxTableBytes = 4u << 20;
 
     // Project files of the two tables, relative to the project's root folder.
     static std::string gameLocalizationsPath;

@@ -14,7 +14,7 @@ namespace toolkit {
 namespace {
 
 constexpr int kFirstAtlasSize = 512;
-constexpr int kLargestAtlasSize = 4096;
+constexpr int kLargestAtlasSize = Font::kLargestAtlasSize;
 constexpr int kPadding = 1;
 constexpr int kLargestPixelSize = 512;
 
@@ -127,7 +127,13 @@ bool Font::HasGlyph(char32_t codepoint) const {
 
 void Font::StartOver() {
     glyphs_.clear();
-    atlas_ = engine::Image::Create(kFirstAtlasSize, kFirstAtlasSize);
+    // Wiped where it stands, not replaced: labels out of sight hold the atlas until they lay
+    // out again (they notice by the generation), so a fresh image at each start would keep
+    // every earlier one alive beside it.
+    std::vector<std::uint8_t>& pixels = atlas_->EditPixels();
+    for (std::size_t alpha = 3; alpha < pixels.size(); alpha += 4) {
+        pixels[alpha] = 0;
+    }
     shelfX_ = shelfY_ = shelfHeight_ = 0;
     ++generation_;
 }

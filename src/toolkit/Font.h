@@ -2,8 +2,10 @@
 //
 // Glyphs are rendered at the pixel size a label needs on the current screen (its size in
 // virtual units times the root's pixel scale), so text stays crisp on any display. All
-// sizes share one atlas image; it grows when full and, at its largest, starts over (labels
-// notice by the atlas generation and lay themselves out again).
+// sizes share one atlas image; it grows when full and, at its largest (kLargestAtlasSize, as
+// tall as it is wide), starts over, wiped at that size (labels notice by the atlas generation
+// and lay themselves out again). Text of any variety, a hostile table's say, so costs one
+// atlas of 16 MiB at most.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +30,10 @@ public:
         int height = 0;
         float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // atlas coordinates, v from the top
     };
+
+    // The atlas's side at its largest: room for every glyph the app's own texts need at every
+    // screen size, with space to spare.
+    static constexpr int kLargestAtlasSize = 2048;
 
     ~Font();
     Font(const Font&) = delete;

@@ -117,9 +117,10 @@ void UnescapeLineBreaks(std::string& text) {
     text.resize(out);
 }
 
-// No real text comes near this; a longer cell (a broken or hostile table) would hold the main
-// thread in text layout for minutes, so it is cut here.
-constexpr std::size_t kMaxTextBytes = 64 * 1024;
+// No real text comes near this (the longest, a track's text, is under 4 KiB); a longer cell (a
+// broken or hostile table) would hold the main thread in text layout for minutes, and its
+// laid-out glyphs, kept while it is shown, tens of megabytes, so it is cut here.
+constexpr std::size_t kMaxTextBytes = 16 * 1024;
 
 // Cuts `text` to kMaxTextBytes, at the start of a UTF-8 character; true when it was longer.
 bool CapLength(std::string& text) {

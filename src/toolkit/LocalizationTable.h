@@ -6,7 +6,7 @@
 //   menuWelcome.labelText,Welcome!,Laipni lūdzam!,Добро пожаловать!
 // A header needs at least one named language column. A row whose key is empty, or that has no
 // text in any language, is skipped (it is no entry); an empty text cell shows the first language's
-// text; the two characters \n in a text become a line break; a text past 64 KiB (far past any real
+// text; the two characters \n in a text become a line break; a text past 16 KiB (far past any real
 // one) is cut there, with a warning. Within one table a key given twice keeps its last row (warned
 // once per table). When both tables have a key, the engine table's cells win for the languages it
 // holds, but where its cell is empty the game table's text stays; a language only the engine

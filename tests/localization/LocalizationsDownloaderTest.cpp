@@ -484,3 +484,68 @@ TEST_F(LocalizationsDownloaderTest, APreviewShowsWhatThePullShips) {
         engine::Resources::AddFolder(folder);
     }
 }
+
+// A sheet may bring thousands of columns and rows the app never shows, and whatever is kept
+// stays in memory for the run: only the key and the app's languages are kept (the first
+// column of each, in the sheet's order), and no more than kMaxRows rows, with a warning.
+TEST_F(LocalizationsDownloaderTest, AHostileTabKeepsOnlyWhatTheAppShows) {
+    engine::WebRequest::Limits().totalSeconds = 60;
+    engine::WebRequest::Limits().maxBodyBytes = 4u << 20;
+    std::string wide = "LanguageEnglish,Russian,Klingon,English, Latvian ,English";
+    std::string wideRow = "menuStart.tagline,Широкая,Qapla,\"Wide, and kept\",Plata,Second";
+    for (int j = 0; j < 3000; ++j) {
+        wide += ",Language" + std::to_string(j);
+        wideRow += ",filler";
+    }
+    wide += "\n" + wideRow + "\n";
+    std::string tall = "LanguageEnglish,English,Latvian,Russian\n";
+    const std::size_t rows = Downloader::kMaxRows + 5;
+    for (std::size_t r = 0; r < rows; ++r) {
+        const std::string n = std::to_string(r);
+        tall += "tall.key" + n + ",Tall " + n + ",Garš " + n + ",Высокий " + n + "\n";
+    }
+    ServeBoth(Table(wide), Table(tall));
+    Download();
+
+    EXPECT_EQ(Downloader::cachedBytes.at("Localization"),
+              "LanguageEnglish,Russian,English, Latvian \n"
+              "menuStart.tagline,Широкая,\"Wide, and kept\",Plata\n");
+    EXPECT_EQ(LocalizationTable::KnownLanguages(),
+              (std::vector<std::string>{"English", "Latvian", "Russian"}));
+    EXPECT_EQ(LocalizationTable::Get("menuStart.tagline"), "Wide, and kept");
+    LocalizationTable::SetLanguage("Latvian");
+    EXPECT_EQ(LocalizationTable::Get("menuStart.tagline"), "Plata");
+
+    const std::string last = std::to_string(Downloader::kMaxRows - 1);
+    EXPECT_EQ(LocalizationTable::Get("tall.key" + last), "Garš " + last);
+    const std::string cut = "tall.key" + std::to_string(Downloader::kMaxRows);
+    EXPECT_EQ(LocalizationTable::Get(cut, false), cut);
+    EXPECT_EQ(world_.Log().Count("Translation document \"EngineLocalization\" has " +
+                                     std::to_string(rows) + " rows; only the first " +
+                                     std::to_string(Downloader::kMaxRows) + " are used",
+                                 engine::LogLevel::Warning),
+              1);
+    // The texts outside the tabs stay.
+    EXPECT_EQ(LocalizationTable::Get("app.title"), "Merry Larks");
+}
+
+// A tab's reply is held whole while it comes in, both tabs' at once: one past kMaxTableBytes
+// fails as over the size limit even where the general limit is higher, and the texts stay.
+TEST_F(LocalizationsDownloaderTest, ATabPastItsByteLimitIsRefused) {
+    engine::WebRequest::Limits().totalSeconds = 60;
+    engine::WebRequest::Limits().maxBodyBytes = 16u << 20;
+    std::string big = LargeTable(1, "Big");
+    const std::string row = "big.filler,Big,Liels,Большой\n";
+    while (big.size() <= Downloader::kMaxTableBytes) {
+        big += row;
+    }
+    const std::string shown = LocalizationTable::Get("menuStart.tagline");
+    ServeBoth(Table(big), Table(kEngineTable));
+    Download();
+    EXPECT_TRUE(world_.Log().HasFragment("Response body over the size limit of " +
+                                         std::to_string(Downloader::kMaxTableBytes) + " bytes"));
+    EXPECT_EQ(LocalizationTable::Get("menuStart.tagline"), shown);
+    EXPECT_FALSE(Downloader::cachedBytes.contains("Localization"));
+    EXPECT_EQ(LocalizationTable::Get("UnknownNick"), "Guest") << "the other tab is let through";
+    EXPECT_EQ(engine::WebRequest::Limits().maxBodyBytes, 16u << 20);
+}

@@ -362,7 +362,7 @@ TEST_F(LocalizationTableTest, ARowWithoutTextIsNoEntry) {
     EXPECT_EQ(LocalizationTable::Find("blank"), std::nullopt);
 }
 
-// A text far past any real one is cut at 64 KiB, on a character's start, with a warning; a
+// A text far past any real one is cut at 16 KiB, on a character's start, with a warning; a
 // header of ten thousand columns reads each to its language.
 TEST_F(LocalizationTableTest, HugeCellsAreCutAndWideHeadersRead) {
     std::string huge = "a";
@@ -381,10 +381,10 @@ TEST_F(LocalizationTableTest, HugeCellsAreCutAndWideHeadersRead) {
     Write("EngineLocalization.csv", kEngine);
     LocalizationTable::SetLanguage("English");
     const std::string cut = LocalizationTable::Get("huge");
-    EXPECT_EQ(cut.size(), 64u * 1024u - 1u);
+    EXPECT_EQ(cut.size(), 16u * 1024u - 1u);
     EXPECT_EQ(cut, huge.substr(0, cut.size()));
     EXPECT_TRUE(
-        world_.Log().HasFragment("has 1 text(s) longer than 65536 bytes, first of \"huge\""));
+        world_.Log().HasFragment("has 1 text(s) longer than 16384 bytes, first of \"huge\""));
     EXPECT_EQ(LocalizationTable::Get("wide"), "Wide");
     LocalizationTable::SetLanguage("L9999");
     EXPECT_EQ(LocalizationTable::Get("wide"), "t9999");

@@ -89,11 +89,13 @@ Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {}
 
 Painter::~Painter() = default;
 
-SDL_Texture* Painter::TextureFor(const engine::Image& image) {
+SDL_Texture* Painter::TextureFor(const std::shared_ptr<const engine::Image>& shared) {
+    const engine::Image& image = *shared;
     if (broken_.count(image.Id())) {
         return nullptr;
     }
     CachedTexture& cached = textures_[image.Id()];
+    cached.image = shared;
     if (cached.texture && cached.version == image.Version()) {
         return cached.texture.get();
     }
@@ -149,7 +151,7 @@ void Painter::Paint(const engine::DrawList& list, const engine::Color& backgroun
     SDL_RenderClear(renderer_);
     std::vector<SDL_Vertex> vertices;
     for (const engine::DrawBatch& batch : list.Batches()) {
-        SDL_Texture* texture = batch.image ? TextureFor(*batch.image) : nullptr;
+        SDL_Texture* texture = batch.image ? TextureFor(batch.image) : nullptr;
         if (batch.image && !texture) {
             continue;  // its picture is broken: logged once, drawn as nothing
         }
@@ -174,6 +176,11 @@ void Painter::Paint(const engine::DrawList& list, const engine::Color& backgroun
                            nullptr, 0);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+    DropTexturesOfGoneImages();
+}
+
+void Painter::DropTexturesOfGoneImages() {
+    std::erase_if(textures_, [](const auto& entry) { return entry.second.image.expired(); });
 }
 
 }  // namespace sdl

@@ -1,8 +1,10 @@
 // Painter: draws the toolkit's draw list with an SDL renderer.
 //
 // Images become SDL textures on first use and are uploaded again when their version changes;
-// images that name a picture file are decoded with SDL_image (a missing or broken file is
-// logged once and drawn as nothing). Used by the window and by off-screen headless shots.
+// a texture goes once its image is gone (a glyph atlas that started over is a new image, and
+// the old one's texture would otherwise stay for the painter's life). Images that name a picture
+// file are decoded with SDL_image (a missing or broken file is logged once and drawn as nothing).
+// Used by the window and by off-screen headless shots.
 #pragma once
 
 #include <cstdint>
@@ -28,13 +30,17 @@ public:
 
     // Clears to `background`, then draws every batch in order.
     void Paint(const engine::DrawList& list, const engine::Color& background);
+    // Textures held, one per live image painted.
+    std::size_t CachedTextures() const { return textures_.size(); }
 
 private:
     struct CachedTexture {
         TextureHandle texture;
         std::uint64_t version = 0;
+        std::weak_ptr<const engine::Image> image;
     };
-    SDL_Texture* TextureFor(const engine::Image& image);
+    SDL_Texture* TextureFor(const std::shared_ptr<const engine::Image>& shared);
+    void DropTexturesOfGoneImages();
 
     SDL_Renderer* renderer_;
     std::map<std::uint64_t, CachedTexture> textures_;
