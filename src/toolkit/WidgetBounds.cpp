@@ -12,11 +12,9 @@ namespace {
 // Walks the subtree with each object's world matrix built from its parent's, in the order
 // Transform::LocalToWorld multiplies them (so the corners come out the same), rather than
 // climbing to the root again for every widget: a long list measured whole stays linear.
+// Inactive subtrees take no room: `object` is active, and inactive children are passed over.
 void Collect(const engine::SceneObject& object, const engine::Matrix4& world,
              const engine::Matrix4& toSpace, WidgetBounds& bounds) {
-    if (!object.ActiveSelf()) {
-        return;  // inactive subtrees take no room
-    }
     object.ForEachComponent<Widget>([&](const Widget& widget) {
         if (!widget.Enabled()) {
             return;
@@ -29,7 +27,9 @@ void Collect(const engine::SceneObject& object, const engine::Matrix4& world,
     });
     for (std::size_t i = 0; i < object.ChildCount(); ++i) {
         const engine::SceneObject& child = object.Child(i);
-        Collect(child, world * child.GetTransform().LocalMatrix(), toSpace, bounds);
+        if (child.ActiveSelf()) {
+            Collect(child, world * child.GetTransform().LocalMatrix(), toSpace, bounds);
+        }
     }
 }
 
@@ -38,7 +38,9 @@ void Collect(const engine::SceneObject& object, const engine::Matrix4& world,
 WidgetBounds WidgetBounds::Of(const engine::SceneObject& object, const engine::Transform& space) {
     WidgetBounds bounds;
     const engine::Matrix4 toSpace = space.LocalToWorld().InverseAffine();
-    Collect(object, object.GetTransform().LocalToWorld(), toSpace, bounds);
+    if (object.ActiveSelf()) {
+        Collect(object, object.GetTransform().LocalToWorld(), toSpace, bounds);
+    }
     return bounds;
 }
 
