@@ -53,6 +53,8 @@ DataRecodList ManyGames(std::int64_t count) {
 
 // Building a list of N entries, as showing it does (each entry's track opened for its length,
 // the entry cloned, titled and timed, the grid laid out), without the frame that draws it.
+// That frame runs between rounds, off the clock, as it does in the app: it frees the entries
+// the round before let go of, which would otherwise pile up in memory round after round.
 // The fitted growth says whether the cost per entry holds as lists grow.
 void BM_SelectionListBuild(benchmark::State& state) {
     App app;
@@ -65,6 +67,9 @@ void BM_SelectionListBuild(benchmark::State& state) {
         grid.Clear();
         menu.Fill(GameType::Education, games, 0, grid);
         grid.Reposition();
+        state.PauseTiming();
+        app.backend.Step();
+        state.ResumeTiming();
     }
     state.SetComplexityN(state.range(0));
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -95,6 +100,28 @@ void BM_SelectionListProbeOnly(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_SelectionListProbeOnly)
+    ->Arg(14)
+    ->Arg(140)
+    ->Arg(1400)
+    ->Complexity(benchmark::oAuto)
+    ->Unit(benchmark::kMillisecond);
+
+// Between the two: each game's track found and opened for its length, as the list does it
+// (the probe, plus finding the file among the resource folders), with no entries built.
+void BM_SelectionListTracksOnly(benchmark::State& state) {
+    App app;
+    const DataRecodList games = ManyGames(state.range(0));
+    for (auto _ : state) {
+        std::int64_t total = 0;
+        for (const DataRecodPtr& game : games) {
+            total += SelectableSongItem::LoadTrack(*game) != nullptr;
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetComplexityN(state.range(0));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_SelectionListTracksOnly)
     ->Arg(14)
     ->Arg(140)
     ->Arg(1400)

@@ -23,17 +23,21 @@ void ChildArranger::Clear() {
     for (std::size_t i = 0; i < Owner().ChildCount(); ++i) {
         children.emplace_back(Owner().Child(i));
     }
+    // In a scene, each goes off the list at once, stops taking part in the frame and goes at
+    // its end. They stop in list order, leave from the last (so that a long list costs a
+    // step a child, not a shift of all the rest) and are destroyed in list order.
     for (const engine::Ref<engine::SceneObject>& ref : children) {
-        engine::SceneObject* child = ref.Get();
-        if (!child) {
-            continue;
-        }
-        if (child->GetScene()) {
-            // Off the list at once; it stops taking part in the frame and goes at its end.
-            child->SetParent(nullptr);
+        if (engine::SceneObject* child = ref.Get(); child && child->GetScene()) {
             child->SetActive(false);
-            engine::Destroy(*child);
-        } else {
+        }
+    }
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        if (engine::SceneObject* child = it->Get(); child && child->GetScene()) {
+            child->SetParent(nullptr);
+        }
+    }
+    for (const engine::Ref<engine::SceneObject>& ref : children) {
+        if (engine::SceneObject* child = ref.Get()) {
             engine::Destroy(*child);  // outside a scene this frees it now
         }
     }

@@ -121,13 +121,13 @@ void DrawCache::Rebuild(const Mapping& mapping) {
     nodes_.clear();
     groups_.clear();
     entries_.clear();
-    Collect(root_.Owner(), -1, -1);
+    Collect(root_.Owner(), -1, -1, nullptr);
     UpdateGroups(true, true);
     SortEntries();
     built_ = true;
 }
 
-void DrawCache::Collect(engine::SceneObject& object, int parent, int group) {
+void DrawCache::Collect(engine::SceneObject& object, int parent, int group, const Root* root) {
     const int index = static_cast<int>(nodes_.size());
     const engine::Transform& transform = object.GetTransform();
     nodes_.push_back({&object,
@@ -160,26 +160,31 @@ void DrawCache::Collect(engine::SceneObject& object, int parent, int group) {
         added.node = index;
         groups_.push_back(std::move(added));
     }
-    const std::vector<Widget*> widgets = object.GetComponents<Widget>();
-    if (!widgets.empty()) {
-        Node& node = nodes_[index];
-        node.colourer = engine::Ref<Widget>(widgets.front());
-        node.hasColourer = true;
-        node.inherited = widgets.front()->GetColor() * inherited;
+    // The root a widget lays out for is the nearest one above it: carried down the walk
+    // rather than looked for again from every widget.
+    if (const Root* own = object.GetComponent<Root>()) {
+        root = own;
     }
-    for (Widget* widget : widgets) {
-        if (widget->IsActiveAndEnabled() && group >= 0) {
-            const Root* own = widget->GetRoot();
+    bool first = true;
+    object.ForEachComponent<Widget>([&](Widget& widget) {
+        if (first) {
+            first = false;
+            Node& node = nodes_[index];
+            node.colourer = engine::Ref<Widget>(widget);
+            node.hasColourer = true;
+            node.inherited = widget.GetColor() * inherited;
+        }
+        if (widget.IsActiveAndEnabled() && group >= 0) {
             Entry entry;
             entry.widget = engine::Ref<Widget>(widget);
             entry.node = index;
             entry.group = group;
-            entry.layoutScale = own ? own->PixelScale() : 1.0f;
+            entry.layoutScale = root ? root->PixelScale() : 1.0f;
             entries_.push_back(std::move(entry));
         }
-    }
+    });
     for (std::size_t i = 0; i < object.ChildCount(); ++i) {
-        Collect(object.Child(i), index, group);
+        Collect(object.Child(i), index, group, root);
     }
 }
 

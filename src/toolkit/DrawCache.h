@@ -102,7 +102,8 @@ private:
 
     Mapping CurrentMapping() const;
     void Rebuild(const Mapping& mapping);
-    void Collect(engine::SceneObject& object, int parent, int group);
+    // `root`: the nearest Root at or above `object`'s parent.
+    void Collect(engine::SceneObject& object, int parent, int group, const Root* root);
     // False when the tree is no longer as kept; marks moved nodes on the way.
     bool CompareFrom(engine::SceneObject& object, bool parentMoved, std::size_t& next);
     void UpdateNodes(bool colours);

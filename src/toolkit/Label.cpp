@@ -1,6 +1,7 @@
 #include "toolkit/Label.h"
 
 #include <cmath>
+#include <optional>
 
 #include "toolkit/Font.h"
 #include "toolkit/Root.h"
@@ -176,10 +177,11 @@ void Label::OnFill(WidgetGeometry& geometry) {
     int size = fontSize_;
     TextLayoutResult result = Layout(size, scale);
     if (overflow_ == Overflow::ShrinkContent && result.height > Height() + kFitSlack) {
-        // The largest size that fits, by halving the range.
+        // The largest size that fits, by halving the range; the smallest size when none does
+        // (laid out only then).
         int low = 1;
         int high = fontSize_ - 1;
-        TextLayoutResult best = Layout(low, scale);
+        std::optional<TextLayoutResult> best;
         size = low;
         while (low <= high) {
             const int middle = (low + high) / 2;
@@ -192,7 +194,7 @@ void Label::OnFill(WidgetGeometry& geometry) {
                 high = middle - 1;
             }
         }
-        result = std::move(best);
+        result = best ? std::move(*best) : Layout(1, scale);
     } else if (overflow_ == Overflow::ResizeHeight) {
         SetSize(Width(), result.height);
     } else if (overflow_ == Overflow::ResizeFreely) {

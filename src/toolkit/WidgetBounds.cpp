@@ -7,19 +7,39 @@
 
 namespace toolkit {
 
-WidgetBounds WidgetBounds::Of(const engine::SceneObject& object, const engine::Transform& space) {
-    WidgetBounds bounds;
-    const engine::Matrix4 toSpace = space.LocalToWorld().InverseAffine();
-    // Inactive subtrees are skipped by the search itself.
-    for (const Widget* widget : object.GetComponentsInChildren<Widget>()) {
-        if (!widget->Enabled()) {
-            continue;
+namespace {
+
+// Walks the subtree with each object's world matrix built from its parent's, in the order
+// Transform::LocalToWorld multiplies them (so the corners come out the same), rather than
+// climbing to the root again for every widget: a long list measured whole stays linear.
+// Inactive subtrees take no room: `object` is active, and inactive children are passed over.
+void Collect(const engine::SceneObject& object, const engine::Matrix4& world,
+             const engine::Matrix4& toSpace, WidgetBounds& bounds) {
+    object.ForEachComponent<Widget>([&](const Widget& widget) {
+        if (!widget.Enabled()) {
+            return;
         }
-        const engine::Matrix4 toLocal = toSpace * widget->GetTransform().LocalToWorld();
-        for (const engine::Vector2& corner : widget->LocalCorners()) {
+        const engine::Matrix4 toLocal = toSpace * world;
+        for (const engine::Vector2& corner : widget.LocalCorners()) {
             const engine::Vector3 p = toLocal.MultiplyPoint({corner.x, corner.y, 0});
             bounds.Encapsulate({p.x, p.y});
         }
+    });
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+        const engine::SceneObject& child = object.Child(i);
+        if (child.ActiveSelf()) {
+            Collect(child, world * child.GetTransform().LocalMatrix(), toSpace, bounds);
+        }
+    }
+}
+
+}  // namespace
+
+WidgetBounds WidgetBounds::Of(const engine::SceneObject& object, const engine::Transform& space) {
+    WidgetBounds bounds;
+    const engine::Matrix4 toSpace = space.LocalToWorld().InverseAffine();
+    if (object.ActiveSelf()) {
+        Collect(object, object.GetTransform().LocalToWorld(), toSpace, bounds);
     }
     return bounds;
 }

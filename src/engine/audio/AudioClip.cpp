@@ -66,7 +66,7 @@ std::shared_ptr<AudioClip> AudioClip::Load(std::string_view path) {
     if (!file) {
         return nullptr;
     }
-    std::shared_ptr<AudioClip> clip = FromFile(*file);
+    std::shared_ptr<AudioClip> clip = FromRegularFile(*file);
     if (clip) {
         const std::size_t slash = path.rfind('/');
         clip->name_ = std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
@@ -80,6 +80,10 @@ std::shared_ptr<AudioClip> AudioClip::FromFile(const std::filesystem::path& file
         ReportOnce(file, "find");
         return nullptr;
     }
+    return FromRegularFile(file);
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromRegularFile(const std::filesystem::path& file) {
     // The probe opens the file once; where it cannot tell the length, or the clip is short
     // enough to decode now, the decoder goes on through the same open file.
     OggProbe probe = OggProbe::Read(file);

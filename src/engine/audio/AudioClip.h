@@ -63,6 +63,10 @@ public:
     void ReportDecodeFailure() const;
 
 private:
+    // FromFile for a file already known to be a regular one (Load found it so): opening a
+    // list of tracks then asks the file system once less a track.
+    static std::shared_ptr<AudioClip> FromRegularFile(const std::filesystem::path& file);
+
     AudioClip() = default;
 
     std::string name_;

@@ -6,6 +6,7 @@
 // removed during a raise is not called afterwards in that raise.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -63,14 +64,18 @@ class Event {
 public:
     using Handler = std::function<void(Args...)>;
 
-    Event() : state_(std::make_shared<State>()) {}
+    // The list is made with the first handler: most widgets' events never get one.
+    Event() = default;
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
 
     EventToken Add(Handler handler) {
-        auto slot = std::make_shared<Slot>(Slot{++state_->lastId, std::move(handler), true});
-        state_->slots.push_back(slot);
-        return EventToken{slot->id};
+        if (!state_) {
+            state_ = std::make_shared<State>();
+        }
+        const std::uint64_t id = ++state_->lastId;
+        state_->slots.push_back({id, std::make_shared<Slot>(Slot{std::move(handler), true})});
+        return EventToken{id};
     }
 
     [[nodiscard]] ScopedConnection Connect(Handler handler) {
@@ -78,10 +83,23 @@ public:
         return ScopedConnection(std::weak_ptr<detail::EventStateBase>(state_), token);
     }
 
-    void Remove(EventToken token) { state_->Remove(token.id); }
+    void Remove(EventToken token) {
+        if (state_) {
+            state_->Remove(token.id);
+        }
+    }
 
     void Raise(Args... args) const {
-        const auto snapshot = state_->slots;
+        if (!state_) {
+            return;
+        }
+        std::vector<std::shared_ptr<Slot>> snapshot;
+        snapshot.reserve(Count());
+        for (const Entry& entry : state_->slots) {
+            if (entry.slot) {
+                snapshot.push_back(entry.slot);
+            }
+        }
         for (const auto& slot : snapshot) {
             if (slot->alive) {
                 slot->handler(args...);
@@ -89,32 +107,52 @@ public:
         }
     }
 
-    bool HasSubscribers() const { return !state_->slots.empty(); }
-    std::size_t Count() const { return state_->slots.size(); }
+    bool HasSubscribers() const { return Count() != 0; }
+    std::size_t Count() const { return state_ ? state_->slots.size() - state_->removed : 0; }
     void Clear() {
-        for (auto& slot : state_->slots) {
-            slot->alive = false;
+        if (!state_) {
+            return;
+        }
+        for (Entry& entry : state_->slots) {
+            if (entry.slot) {
+                entry.slot->alive = false;
+            }
         }
         state_->slots.clear();
+        state_->removed = 0;
     }
 
 private:
     struct Slot {
-        std::uint64_t id;
         Handler handler;
         bool alive;
     };
+    struct Entry {
+        std::uint64_t id;
+        std::shared_ptr<Slot> slot;  // empty once removed
+    };
     struct State : detail::EventStateBase {
-        std::vector<std::shared_ptr<Slot>> slots;
+        // In the order they were added, so by id. A removed handler goes at once (a raise
+        // under way holds its own copy); its place stays, empty, until the empty ones
+        // outnumber the rest, so that a long list whose entries each let go of an event
+        // costs a step an entry rather than a pass over the list an entry.
+        std::vector<Entry> slots;
+        std::size_t removed = 0;
         std::uint64_t lastId = 0;
         void Remove(std::uint64_t id) override {
-            std::erase_if(slots, [id](const std::shared_ptr<Slot>& slot) {
-                if (slot->id != id) {
-                    return false;
-                }
-                slot->alive = false;
-                return true;
-            });
+            const auto it = std::lower_bound(
+                slots.begin(), slots.end(), id,
+                [](const Entry& entry, std::uint64_t key) { return entry.id < key; });
+            if (it == slots.end() || it->id != id || !it->slot) {
+                return;
+            }
+            // Let go of it last: what its handler held may remove other handlers.
+            const std::shared_ptr<Slot> gone = std::move(it->slot);
+            gone->alive = false;
+            if (++removed * 2 > slots.size()) {
+                std::erase_if(slots, [](const Entry& entry) { return !entry.slot; });
+                removed = 0;
+            }
         }
     };
     std::shared_ptr<State> state_;

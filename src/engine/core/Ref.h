@@ -30,15 +30,26 @@ struct ObjectHandle {
 
 class Object {
 public:
-    Object() : handle_(std::make_shared<detail::ObjectHandle>(detail::ObjectHandle{this})) {}
-    virtual ~Object() { handle_->target = nullptr; }
+    Object() = default;
+    virtual ~Object() {
+        if (handle_) {
+            handle_->target = nullptr;
+        }
+    }
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
 
-    const std::shared_ptr<detail::ObjectHandle>& Handle() const { return handle_; }
+    // Made with the first Ref: most objects of a built subtree are never referred to.
+    const std::shared_ptr<detail::ObjectHandle>& Handle() const {
+        if (!handle_) {
+            handle_ = std::make_shared<detail::ObjectHandle>(
+                detail::ObjectHandle{const_cast<Object*>(this)});
+        }
+        return handle_;
+    }
 
 private:
-    std::shared_ptr<detail::ObjectHandle> handle_;
+    mutable std::shared_ptr<detail::ObjectHandle> handle_;
 };
 
 template <class T>

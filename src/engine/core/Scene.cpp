@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
+#include <iterator>
 #include <typeinfo>
 
 #include <cxxabi.h>
@@ -317,10 +318,12 @@ void Scene::RunTimedCalls() {
 // ---- destruction ---------------------------------------------------------------------------
 
 void Scene::DetachRoot(SceneObject& object, std::vector<std::unique_ptr<SceneObject>>& into) {
-    auto it =
-        std::find_if(roots_.begin(), roots_.end(),
+    // From the back: the newest roots (a list's cleared entries) go first.
+    const auto found =
+        std::find_if(roots_.rbegin(), roots_.rend(),
                      [&](const std::unique_ptr<SceneObject>& o) { return o.get() == &object; });
-    if (it != roots_.end()) {
+    if (found != roots_.rend()) {
+        const auto it = std::prev(found.base());
         into.push_back(std::move(*it));
         roots_.erase(it);
     }

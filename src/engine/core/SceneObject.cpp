@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <iterator>
 
 #include "engine/Log.h"
 #include "engine/core/Scene.h"
@@ -82,10 +83,12 @@ void SceneObject::SetParent(SceneObject* parent) {
         activeSelf_ = wasActiveSelf;
     }
 
-    auto it =
-        std::find_if(owner->begin(), owner->end(),
+    // From the back: a list emptied from its last child takes a step a child.
+    const auto found =
+        std::find_if(owner->rbegin(), owner->rend(),
                      [this](const std::unique_ptr<SceneObject>& o) { return o.get() == this; });
-    assert(it != owner->end());
+    assert(found != owner->rend());
+    const auto it = std::prev(found.base());
     std::unique_ptr<SceneObject> self = std::move(*it);
     owner->erase(it);
     transform_.parent_ = nullptr;

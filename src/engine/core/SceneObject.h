@@ -65,6 +65,9 @@ public:
     T* GetComponent() const;
     template <class T>
     std::vector<T*> GetComponents() const;
+    // Calls `visit(T&)` for each, as GetComponents lists them, without making the list.
+    template <class T, class Visit>
+    void ForEachComponent(Visit&& visit) const;
     // This object first, then its descendants depth-first.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
@@ -144,6 +147,15 @@ std::vector<T*> SceneObject::GetComponents() const {
     return out;
 }
 
+template <class T, class Visit>
+void SceneObject::ForEachComponent(Visit&& visit) const {
+    for (const auto& component : components_) {
+        if (auto* found = dynamic_cast<T*>(component.get()); found && !component->destroyed_) {
+            visit(*found);
+        }
+    }
+}
+
 template <class T>
 void SceneObject::CollectInChildren(std::vector<T*>& out, bool includeInactive,
                                     bool firstOnly) const {
@@ -166,9 +178,18 @@ void SceneObject::CollectInChildren(std::vector<T*>& out, bool includeInactive,
 
 template <class T>
 T* SceneObject::GetComponentInChildren(bool includeInactive) const {
-    std::vector<T*> out;
-    CollectInChildren(out, includeInactive, true);
-    return out.empty() ? nullptr : out.front();
+    if (!includeInactive && !activeSelf_) {
+        return nullptr;
+    }
+    if (T* found = GetComponent<T>()) {
+        return found;
+    }
+    for (std::size_t i = 0; i < ChildCount(); ++i) {
+        if (T* found = Child(i).GetComponentInChildren<T>(includeInactive)) {
+            return found;
+        }
+    }
+    return nullptr;
 }
 
 template <class T>
