@@ -841,7 +841,8 @@ bool ScriptRunner::RunLine(const std::string& raw, int number) {
             text += ' ' + word;
         }
         // Where the run is, so that a watcher can tell its samples' places apart, and the
-        // size of the glyph atlas, the one cache that grows by design (up to 16 MiB at 2048 x 2048).
+        // size of the glyph atlas, the one cache that grows by design (up to 16 MiB at 2048 x
+        // 2048).
         const auto font = toolkit::Font::Default();
         const auto& atlas = font ? font->Atlas() : nullptr;
         char at[96];
