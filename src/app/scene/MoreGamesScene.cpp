@@ -123,79 +123,58 @@ private:
     engine::ScopedConnection changed_;
 };
 
-// Stacks the small banners of the content box top-down and makes the box as tall as they
-// are, as the list grows, so that its scroll area stops at the last one.
-class BannerColumn : public engine::Component {
+// Lays out one orientation's pop-up, in one pass so that no frame shows it half done: the
+// small banners stacked top-down in the content box, which becomes as tall as they are (so
+// that its scroll area stops at the last one); on a wide screen the featured banner as tall as
+// its picture's shape asks for its width; and the panel no taller than all that needs, in the
+// middle of the screen, so that a short list is no card with a large empty end.
+class PopupLayout : public engine::Component {
 public:
-    engine::Ref<canvas::ScrollArea> area;
+    bool landscape = false;
+    Ref<canvas::Box> panel;
+    Ref<canvas::Box> card;
+    Ref<canvas::Box> content;
+    Ref<canvas::ScrollArea> area;
+    Ref<canvas::Picture> picture;
 
-    void PostUpdate() override {
-        auto* box = GetComponent<canvas::Box>();
-        if (!box) {
+    void OnActivated() override { Arrange(); }
+    void PostUpdate() override { Arrange(); }
+
+private:
+    void Arrange() {
+        const auto* popupCanvas = Owner().GetComponentInParent<canvas::Canvas>();
+        if (!panel || !card || !content || !popupCanvas) {
             return;
         }
         float y = 0;
-        for (std::size_t i = 0; i < Owner().ChildCount(); ++i) {
-            SceneObject& child = Owner().Child(i);
-            auto* row = child.GetComponent<canvas::Box>();
-            if (!row || !child.ActiveSelf()) {
-                continue;
-            }
-            row->position.y = -y;
-            y += kRowHeight + kRowGap;
-        }
-        const float height = std::max(0.0f, y - kRowGap);
-        if (box->size.y != height) {
-            box->size.y = height;
-            if (area) {
-                area->Clamp();
+        for (std::size_t i = 0; i < content->Owner().ChildCount(); ++i) {
+            SceneObject& child = content->Owner().Child(i);
+            if (auto* row = child.GetComponent<canvas::Box>(); row && child.ActiveSelf()) {
+                row->position.y = -y;
+                y += kRowHeight + kRowGap;
             }
         }
-    }
-};
+        content->size.y = std::max(0.0f, y - kRowGap);
 
-// The wide pop-up's featured banner: as tall as its picture's shape asks for its width,
-// within the room that the screen leaves under the title.
-class FeaturedFit : public engine::Component {
-public:
-    engine::Ref<canvas::Picture> picture;
-
-    void PostUpdate() override {
-        auto* box = GetComponent<canvas::Box>();
-        const auto* popupCanvas = Owner().GetComponentInParent<canvas::Canvas>();
-        if (!box || !popupCanvas) {
-            return;
-        }
-        float shape = kPictureShape;
-        if (picture && picture->GetPicture() && picture->GetPicture()->Height() > 0) {
-            shape = static_cast<float>(picture->GetPicture()->Width()) /
-                    static_cast<float>(picture->GetPicture()->Height());
-        }
-        const float room = popupCanvas->SafeRect().height - 2 * kPad - kHeader - kPad;
-        box->size.y =
-            std::max(0.0f, std::min(room, (box->CanvasRect().width - 24) / shape + kStrip + 12));
-    }
-};
-
-// The pop-up's panel: no taller than its banners need, in the middle of the screen, so that
-// a short list is not a card with a large empty end.
-class PanelFit : public engine::Component {
-public:
-    engine::Ref<canvas::Box> column;
-    // What stands beside the column (the wide pop-up's featured banner); none on a tall one.
-    engine::Ref<canvas::Box> beside;
-    float above = 0;  // the panel's height over the column: title, featured banner, gaps
-
-    void PostUpdate() override {
-        auto* box = GetComponent<canvas::Box>();
-        const auto* popupCanvas = Owner().GetComponentInParent<canvas::Canvas>();
-        if (!box || !popupCanvas || !column) {
-            return;
-        }
         const float room = popupCanvas->SafeRect().height - 2 * kPad;
-        const float tallest = std::max(column->size.y, beside ? beside->size.y : 0.0f);
-        const float needed = above + tallest + kPad;
-        box->size.y = -2 * kPad - std::max(0.0f, room - needed);
+        float above = kHeader + 300 + kStrip + 16;  // the tall pop-up's title and featured banner
+        float beside = 0;
+        if (landscape) {
+            float shape = kPictureShape;
+            if (picture && picture->GetPicture() && picture->GetPicture()->Height() > 0) {
+                shape = static_cast<float>(picture->GetPicture()->Width()) /
+                        static_cast<float>(picture->GetPicture()->Height());
+            }
+            const float fits = (card->CanvasRect().width - 24) / shape + kStrip + 12;
+            card->size.y = std::max(0.0f, std::min(room - kHeader - kPad, fits));
+            above = kHeader;
+            beside = card->size.y;
+        }
+        const float needed = above + std::max(content->size.y, beside) + kPad;
+        panel->size.y = -2 * kPad - std::max(0.0f, room - needed);
+        if (area) {
+            area->Clamp();
+        }
     }
 };
 
@@ -381,9 +360,6 @@ Container BuildContainer(SceneObject& parent, const char* name, bool landscape) 
         Span(list, {0, 0}, {1, 1}, kPad, kPad, kPad, kHeader + 300 + kStrip + 16);
     }
     MoreGamesBanner& featured = AddFeatured(card);
-    if (landscape) {
-        card.AddComponent<FeaturedFit>().picture = featured._backgroundImg;
-    }
 
     // The area takes the drags that start between rows too.
     auto& catcher = list.AddComponent<canvas::Image>();
@@ -393,15 +369,13 @@ Container BuildContainer(SceneObject& parent, const char* name, bool landscape) 
     SceneObject& content = list.CreateChild("Content");
     canvas::Box& contentBox = TopBand(content, 0, 0);
     area.content = contentBox;
-    content.AddComponent<BannerColumn>().area = area;
-    auto& fit = panel.AddComponent<PanelFit>();
-    fit.column = contentBox;
-    if (landscape) {
-        fit.beside = *card.GetComponent<canvas::Box>();
-        fit.above = kHeader;
-    } else {
-        fit.above = kHeader + 300 + kStrip + 16;
-    }
+    auto& arrange = object.AddComponent<PopupLayout>();
+    arrange.landscape = landscape;
+    arrange.panel = panelBox;
+    arrange.card = *card.GetComponent<canvas::Box>();
+    arrange.content = contentBox;
+    arrange.area = area;
+    arrange.picture = featured._backgroundImg;
 
     auto& layout = object.AddComponent<MoreGameContent>();
     layout._smallGameTemplate.emplace("ui/MoreGamesSmallBanner", BuildSmallBanner);
