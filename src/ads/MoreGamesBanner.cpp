@@ -47,7 +47,12 @@ bool MoreGamesBanner::IsStoreId(const std::string& id) {
 void MoreGamesBanner::Awake() {
     const std::string where = " object: " + Owner().Name();
     if (_installButton) {
-        _installButton->onClick.Add([this] { UIButton_OnClicked(); });
+        const engine::Ref<MoreGamesBanner> self(*this);
+        _installButton->onClick.Add([self] {
+            if (self) {
+                self->UIButton_OnClicked();
+            }
+        });
     } else {
         engine::Log::Error("MoreGamesBanner: Missing reference to install button !" + where);
     }

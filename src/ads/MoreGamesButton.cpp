@@ -6,7 +6,12 @@
 
 void MoreGamesButton::Awake() {
     if (auto* button = GetComponent<toolkit::Button>()) {
-        button->onClick.Add([this] { ButtonEvent_OnClicked(); });
+        const engine::Ref<MoreGamesButton> self(*this);
+        button->onClick.Add([self] {
+            if (self) {
+                self->ButtonEvent_OnClicked();
+            }
+        });
     } else {
         engine::Log::Error("MoreGamesButton: Missing [Button] component !");
     }

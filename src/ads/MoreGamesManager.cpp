@@ -57,8 +57,7 @@ std::string Cut(const std::string& text, std::size_t characters) {
 }
 
 // The "banner" elements at any depth, in document order, at most `limit` of them.
-std::vector<pugi::xml_node> Banners(const pugi::xml_document& document, std::size_t limit,
-                                    bool& cut) {
+std::vector<pugi::xml_node> Banners(pugi::xml_document& document, std::size_t limit, bool& cut) {
     struct Find : pugi::xml_tree_walker {
         std::vector<pugi::xml_node> found;
         std::size_t limit = 0;
@@ -75,8 +74,7 @@ std::vector<pugi::xml_node> Banners(const pugi::xml_document& document, std::siz
         }
     } walker;
     walker.limit = limit;
-    pugi::xml_document& walked = const_cast<pugi::xml_document&>(document);
-    walked.traverse(walker);
+    document.traverse(walker);
     cut = walker.cut;
     return std::move(walker.found);
 }
@@ -218,17 +216,19 @@ MoreGamesManager::List MoreGamesManager::ReadList(
         seen.insert(featured->BundleID);
         list.featured = std::move(*featured);
     }
+    int beyond = 0;
     for (MoreGamesAdBannerData& record : content) {
         if (!seen.insert(record.BundleID).second) {
             list.notes.push_back("left out a repeat of \"" + record.BundleID + "\"");
-            continue;
+        } else if (list.content.size() == static_cast<std::size_t>(kMaxSmallBanners)) {
+            ++beyond;
+        } else {
+            list.content.push_back(std::move(record));
         }
-        if (list.content.size() == static_cast<std::size_t>(kMaxSmallBanners)) {
-            list.notes.push_back("left out \"" + record.BundleID + "\": the pop-up shows " +
-                                 std::to_string(kMaxSmallBanners) + " small banners at most");
-            continue;
-        }
-        list.content.push_back(std::move(record));
+    }
+    if (beyond > 0) {
+        list.notes.push_back("left out " + std::to_string(beyond) + " apps: the pop-up shows " +
+                             std::to_string(kMaxSmallBanners) + " small banners at most");
     }
     list.ok = true;
     return list;
@@ -253,13 +253,19 @@ void MoreGamesManager::Start() {
     }
     Live() = *this;
     Owner().KeepAcrossSceneChange();
+    // The buttons may live elsewhere and outlast this manager.
+    const engine::Ref<MoreGamesManager> self(*this);
     StartRoutine(DownloadData([this](const std::string& message, const std::string& data) {
         OnXmlDataDownloaded(message, data);
     }));
     if (_moreGamesButtons) {
         for (const engine::Ref<toolkit::canvas::Button>& button : *_moreGamesButtons) {
             if (button) {
-                button->onClick.Add([this] { ButtonEvent_MoreGamesClicked(); });
+                button->onClick.Add([self] {
+                    if (self) {
+                        self->ButtonEvent_MoreGamesClicked();
+                    }
+                });
             }
         }
     } else {
@@ -268,7 +274,11 @@ void MoreGamesManager::Start() {
     if (_closeButtons) {
         for (const engine::Ref<toolkit::canvas::Button>& button : *_closeButtons) {
             if (button) {
-                button->onClick.Add([this] { ButtonEvent_CloseButtonClicked(); });
+                button->onClick.Add([self] {
+                    if (self) {
+                        self->ButtonEvent_CloseButtonClicked();
+                    }
+                });
             }
         }
     } else {

@@ -409,7 +409,8 @@ void BuildMoreGames(engine::Scene& scene, SceneObject& mainMenu) {
     manager._closeButtons.emplace();
     manager._closeButtons->emplace_back(portrait.close);
     manager._closeButtons->emplace_back(landscape.close);
-    // The maker's store page is opened from the app's own pages, not from this pop-up.
+    // No button for the maker's page in the store: outside iOS it is a market:// search,
+    // which only a phone with the Android store can open.
     manager._moreGamesButtons.emplace();
 
     // The main menu's button, beside the settings and the credits; shown once the pop-up can
