@@ -16,6 +16,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Platform.h"
 #include "toolkit/Button.h"
+#include "toolkit/LocalizationTable.h"
 #include "toolkit/Sprite.h"
 #include "toolkit/UiCamera.h"
 #include "toolkit/canvas/Box.h"
@@ -234,6 +235,11 @@ TEST(MoreGamesTest, InstallOpensTheStorePageOfTheRunningPlatform) {
     popup.manager->ShowMoreGamesPopup();
     popup.ads.world.Step();
     SceneObject& install = *popup.Layout("Portrait").SmallBanners()[0]->Find("Install");
+    // The list gives no install text: the button keeps the app's own.
+    const std::string& label =
+        popup.Layout("Portrait").ContentBanners()[0]->_installButtonText->text;
+    EXPECT_FALSE(label.empty());
+    EXPECT_EQ(label, toolkit::LocalizationTable::Get("moreGames.install"));
     using P = engine::RuntimePlatform;
     const std::pair<P, std::string> cases[] = {
         {P::LinuxDesktop, "https://store.example/details?id=com.fernlake.lantern&ref=larks"},
