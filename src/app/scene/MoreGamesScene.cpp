@@ -284,7 +284,7 @@ void AddBannerParts(SceneObject& strip, MoreGamesBanner& banner, float icon, flo
         AddSliced(install, "button_round", palette::kAccent, 38.0f / 128, 128);
     banner._installButton = install.AddComponent<canvas::Button>();
     SceneObject& label = install.CreateChild("Label");
-    AddBox(label).Fill(14);
+    AddBox(label).Fill(12);
     banner._installButtonText =
         AddText(label, kSmallSize + 4, palette::kInk, toolkit::TextAlignment::Center);
     label.AddComponent<TextKey>().key = "moreGames.install";
@@ -295,7 +295,7 @@ void BuildSmallBanner(SceneObject& root) {
     box.position = {0, 0};
     AddSliced(root, "entry_frame", palette::kGroundDark, 0.5f);
     auto& banner = root.AddComponent<MoreGamesBanner>();
-    AddBannerParts(root, banner, 96, 216, kBodySize);
+    AddBannerParts(root, banner, 96, 210, kBodySize - 2);
 }
 
 // The featured banner in `card`: its picture on top, its strip below.
@@ -313,7 +313,7 @@ MoreGamesBanner& AddFeatured(SceneObject& card) {
     stripBox.anchorMax = {1, 0};
     stripBox.pivot = {0.5f, 0};
     stripBox.size = {0, kStrip};
-    AddBannerParts(strip, banner, 104, 236, kHeadingSize - 4);
+    AddBannerParts(strip, banner, 104, 230, kBodySize + 2);
     return banner;
 }
 
