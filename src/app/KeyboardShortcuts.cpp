@@ -2,6 +2,7 @@
 
 #include "ads/HouseAdUtils.h"
 #include "ads/HouseAdsManager.h"
+#include "ads/MoreGamesManager.h"
 #include "app/MusicPlayer.h"
 #include "app/UICreditsMenu.h"
 #include "app/UIMainScreen.h"
@@ -33,10 +34,13 @@ void KeyboardShortcuts::Update() {
     using engine::KeyCode;
     const bool escape = Input::GetKeyDown(KeyCode::Escape);
 
-    // A full-screen ad covers everything: Escape closes it as its close button does, and no
-    // key reaches the screens behind it.
+    // A full-screen ad or the more-games pop-up covers everything: Escape closes it as its
+    // close button does, and no key reaches the screens behind it.
     if (HouseAdUtils::InputBehindTheAdIsOff()) {
-        if (escape && HouseAdsManager::Instance()) {
+        MoreGamesManager* moreGames = MoreGamesManager::Instance();
+        if (escape && moreGames && moreGames->IsOpen()) {
+            moreGames->CloseMoreGamesPopup();
+        } else if (escape && HouseAdsManager::Instance()) {
             HouseAdsManager::Instance()->HideInterstitialAd();
         }
         return;

@@ -95,6 +95,25 @@ TEST(CampaignTest, WarnsWhenTheAppWouldNotShowTheMoreGamesList) {
     EXPECT_NE(parse.warnings[0].find("featured"), std::string::npos);
 }
 
+// The app leaves out of its list an app whose package is no package name, and shows a name
+// only up to its "|": the server takes both but says so. Apps not in the list are no concern.
+TEST(CampaignTest, WarnsOfWhatTheAppsListWouldLeaveOut) {
+    const std::string pictures = R"("pictures": {"icon": "i.png", "background": "b.png"})";
+    int adId = 0;
+    const auto app = [&](const std::string& package, const std::string& name, bool listed) {
+        return R"({"package": ")" + package + R"(", "name": ")" + name + R"(", "adId": )" +
+               std::to_string(++adId) + R"(, "link": "https://x", "featured": )" +
+               (package == "com.a.top" ? "true" : "false") + (listed ? ", " + pictures : "") + "}";
+    };
+    const CampaignParse parse = ParseCampaign(
+        R"({"apps": [)" + app("com.a.top", "Top", true) + ", " + app("my-app", "A", true) + ", " +
+        app("com.b.x", "Kettle|Words", true) + ", " + app("other-app", "B|C", false) + "]}");
+    ASSERT_TRUE(parse.ok) << parse.error;
+    ASSERT_EQ(parse.warnings.size(), 2u);
+    EXPECT_EQ(parse.warnings[0].rfind("apps[1].package:", 0), 0u) << parse.warnings[0];
+    EXPECT_EQ(parse.warnings[1].rfind("apps[2].name.English:", 0), 0u) << parse.warnings[1];
+}
+
 TEST(CampaignFolderTest, RefusesAMissingOrFalsePictureAndReadsAgainWhenTheFileChanges) {
     testing_support::TempFolder temp;
     const std::filesystem::path folder = temp.Path();

@@ -28,6 +28,30 @@ bool IsNameCharacter(char c) {
            c == '_' || c == '-';
 }
 
+// What the app puts into a store address: a package name (two or more parts joined by ".",
+// each a letter, then letters, digits or "_") or a store number.
+bool IsStoreId(std::string_view id) {
+    if (!id.empty() &&
+        std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return true;
+    }
+    std::size_t parts = 0;
+    std::size_t start = 0;
+    while (start <= id.size()) {
+        const std::size_t end = std::min(id.find('.', start), id.size());
+        const std::string_view part = id.substr(start, end - start);
+        const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+        if (part.empty() || !letter(part[0]) || !std::all_of(part.begin(), part.end(), [&](char c) {
+                return letter(c) || (c >= '0' && c <= '9') || c == '_';
+            })) {
+            return false;
+        }
+        ++parts;
+        start = end + 1;
+    }
+    return parts >= 2;
+}
+
 bool HasControl(std::string_view text) {
     return std::any_of(text.begin(), text.end(), [](char c) {
         const auto byte = static_cast<unsigned char>(c);
@@ -247,6 +271,17 @@ Campaign ReadCampaign(const json& root, std::vector<std::string>& warnings) {
         }
         if (!adIds.insert(app.adId).second) {
             Refuse(where + ".adId", std::to_string(app.adId) + " is used twice");
+        }
+        if (app.InMoreGames() && !IsStoreId(app.package)) {
+            warnings.push_back(where + ".package: the app leaves \"" + app.package +
+                               "\" out of the more-games list, which takes package names such "
+                               "as com.maker.app (or a store number) only");
+        }
+        for (const auto& [language, name] : app.name.Texts()) {
+            if (app.InMoreGames() && name.find('|') != std::string::npos) {
+                warnings.push_back(where + ".name." + language +
+                                   ": the more-games list shows only the part before \"|\"");
+            }
         }
         campaign.apps.push_back(std::move(app));
     }

@@ -26,6 +26,7 @@
 #include "app/UIWelcomeMenu.h"
 #include "app/scene/HouseAdsScene.h"
 #include "app/scene/MainScene.h"
+#include "app/scene/MoreGamesScene.h"
 #include "app/scene/SceneKit.h"
 #include "audio/SoundManager.h"
 #include "audio/UIMusicButton.h"
@@ -317,6 +318,7 @@ void BuildAppScene(engine::Scene& scene) {
     scene.AddRoot(std::move(ui));
     if (menuRef && playRef) {
         BuildHouseAds(scene, *menuRef, *playRef);
+        BuildMoreGames(scene, *menuRef);
     }
     // Binds the table to the language setup and fetches the published tables at the first
     // frame.
