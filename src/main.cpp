@@ -16,6 +16,7 @@
 #include "ads/InterstitialHouseAd.h"
 #include "app/CommandLine.h"
 #include "app/ResourceFolders.h"
+#include "app/UIGalleryScreen.h"
 #include "app/scene/StartScene.h"
 #include "app/script/ScreenReport.h"
 #include "app/script/ScriptRunner.h"
@@ -154,7 +155,8 @@ std::filesystem::path FreshTourDataFolder() {
     return name;
 }
 
-void StartScene(engine::Scene& scene) {
+void StartScene(const CommandLine& line, engine::Scene& scene) {
+    UIGalleryScreen::openAtStart = line.gallery;
     RegisterStartScene();
     scene.LoadNow(kStartSceneName);
 }
@@ -198,7 +200,7 @@ int RunHeadlessFrames(const CommandLine& line) {
         return static_cast<std::int32_t>(start +
                                          static_cast<std::int64_t>(engine::Time::RealTime()));
     };
-    StartScene(backend.GetScene());
+    StartScene(line, backend.GetScene());
     int status = 0;
     if (line.script || line.tour) {
         const std::filesystem::path output =
@@ -282,7 +284,7 @@ int RunWindow(const CommandLine& line) {
     QuitOnSignal(backend->Loop());
     RotateAfter(line, backend->Loop());
     ApplyCommandLine(line, backend->Facts());
-    StartScene(backend->GetScene());
+    StartScene(line, backend->GetScene());
     backend->Run();
     return SaveLastFrame(line);
 }

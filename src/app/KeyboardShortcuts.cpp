@@ -4,6 +4,7 @@
 #include "ads/HouseAdsManager.h"
 #include "app/MusicPlayer.h"
 #include "app/UICreditsMenu.h"
+#include "app/UIGalleryScreen.h"
 #include "app/UIMainScreen.h"
 #include "app/UIPlayMenu.h"
 #include "app/UISelectionMenu.h"
@@ -38,6 +39,18 @@ void KeyboardShortcuts::Update() {
     if (HouseAdUtils::InputBehindTheAdIsOff()) {
         if (escape && HouseAdsManager::Instance()) {
             HouseAdsManager::Instance()->HideInterstitialAd();
+        }
+        return;
+    }
+
+    // The gallery lies over every screen.
+    if (gallery && gallery->Shown()) {
+        if (escape) {
+            gallery->Show(false);
+        } else if (Input::GetKeyDown(KeyCode::RightArrow)) {
+            gallery->NextPage();
+        } else if (Input::GetKeyDown(KeyCode::LeftArrow)) {
+            gallery->PreviousPage();
         }
         return;
     }
