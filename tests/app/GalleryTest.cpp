@@ -234,6 +234,26 @@ TEST_P(GalleryShots, CardsFitTheScreenWithoutOverlapping) {
     }
 }
 
+// Turned on its side, the open page lays out anew: a style to a column, five across.
+TEST_F(GalleryTest, FollowsTheScreenWhenTheDeviceTurns) {
+    Open(720, 1280);
+    const auto acrossTheTop = [this] {
+        engine::SceneObject& page = *gallery->pages[0].object;
+        const auto topOf = [](engine::SceneObject& card) {
+            return RectOf(*card.Find("Frame")->GetComponent<toolkit::Widget>()).top;
+        };
+        int count = 0;
+        for (std::size_t i = 0; i < page.ChildCount(); ++i) {
+            count += std::abs(topOf(page.Child(i)) - topOf(page.Child(0))) < 1;
+        }
+        return count;
+    };
+    EXPECT_EQ(acrossTheTop(), 3);
+    world.Backend().Rotate();
+    world.Step(2);
+    EXPECT_EQ(acrossTheTop(), 5);
+}
+
 TEST_F(GalleryTest, LongPressOnTheCreditsLogoOpensItAndEscapeGoesBack) {
     Build();
     ToMainMenu();

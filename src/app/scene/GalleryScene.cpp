@@ -89,9 +89,9 @@ struct StyleStrengths {
 
 // Three strengths of each style, from a hint of it to a strong one.
 constexpr std::array<StyleStrengths, 10> kStyles = {{
-    {DeformationStyle::Radial, {20, 45, -45}},
+    {DeformationStyle::Radial, {20, 40, -40}},
     {DeformationStyle::RadialPlain, {4, 8, 12}},
-    {DeformationStyle::Wave, {20, 40, 80}},
+    {DeformationStyle::Wave, {16, 32, 60}},
     {DeformationStyle::Sin, {8, 16, 32}},
     {DeformationStyle::Vertical, {15, 30, 60}},
     {DeformationStyle::Squeez, {1.5f, 3, 5}},
@@ -248,7 +248,7 @@ void BuildToolkitTweens(SceneObject& page) {
     {
         SceneObject& stage = AddCard(page, "TweenSliderValue", "TweenSliderValue\n0 → 1, 2 s");
         SceneObject& bar = stage.CreateChild("Bar");
-        Place(bar, -30, 0);
+        Place(bar, -40, 0);
         AddSprite(bar, "Track", "slider_track", 200, 24, engine::Color{1, 1, 1, 0.3f},
                   toolkit::SpriteType::Sliced)
             .SetDepth(2);
@@ -293,7 +293,7 @@ void BuildLabelTweens(SceneObject& page) {
     {
         SceneObject& stage =
             AddCard(page, "TweenLabelEffectAlpha", "TweenLabelEffectAlpha\n1 → 0, 1.2 s");
-        toolkit::Label& label = Text(stage, "Sample", "Весёлые жаворонки", 290, 60, 34);
+        toolkit::Label& label = Text(stage, "Sample", "Весёлые жаворонки", 290, 60, 30);
         label.SetEffect(toolkit::LabelEffect::Outline);
         label.SetEffectColor(palette::kFavorite);
         label.SetEffectDistance({3, 3});
@@ -388,7 +388,7 @@ void BuildLabelTweens(SceneObject& page) {
         Place(sample.Owner(), 0, 36);
         sample.SetColor(palette::kEducation);
         sample.SetSpacing(2, 0);
-        LabelDeformation::Set(sample, DeformationStyle::PerspectiveVertical, 30);
+        LabelDeformation::Set(sample, DeformationStyle::PerspectiveVertical, 20);
         toolkit::Label& copy = Text(stage, "Copy", kLatvian[1], 290, 56, 30);
         Place(copy.Owner(), 0, -36);
         copy.Owner().AddComponent<LabelFontStyle>(engine::Ref<toolkit::Label>(sample));
