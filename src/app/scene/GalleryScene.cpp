@@ -166,8 +166,9 @@ SceneObject& AddCard(SceneObject& page, const std::string& name, const std::stri
     style.color = engine::Color{1, 1, 1, 0.9f};
     style.shadow = false;
     style.pivot = toolkit::Pivot::Top;
-    AddLabel(card, "Caption", 200, kLineHeight, "", style).SetText(caption);
-    card.Find("Caption")->GetComponent<toolkit::Label>()->SetDepth(3);
+    toolkit::Label& label = AddLabel(card, "Caption", 200, kLineHeight, "", style);
+    label.SetText(caption);
+    label.SetDepth(3);
     return card.CreateChild("Stage");
 }
 
