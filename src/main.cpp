@@ -19,6 +19,7 @@
 #include "ads/InterstitialHouseAd.h"
 #include "app/CommandLine.h"
 #include "app/ResourceFolders.h"
+#include "app/UIGalleryScreen.h"
 #include "app/scene/StartScene.h"
 #include "app/script/ScreenReport.h"
 #include "app/script/ScriptRunner.h"
@@ -158,7 +159,8 @@ std::filesystem::path FreshTourDataFolder() {
     return name;
 }
 
-void StartScene(engine::Scene& scene) {
+void StartScene(const CommandLine& line, engine::Scene& scene) {
+    UIGalleryScreen::openAtStart = line.gallery;
     RegisterStartScene();
     scene.LoadNow(kStartSceneName);
 }
@@ -202,7 +204,7 @@ int RunHeadlessFrames(const CommandLine& line) {
         return static_cast<std::int32_t>(start +
                                          static_cast<std::int64_t>(engine::Time::RealTime()));
     };
-    StartScene(backend.GetScene());
+    StartScene(line, backend.GetScene());
     int status = 0;
     if (line.script || line.tour) {
         const std::filesystem::path output =
@@ -290,7 +292,7 @@ int RunWindow(const CommandLine& line) {
     QuitOnSignal(backend->Loop());
     RotateAfter(line, backend->Loop());
     ApplyCommandLine(line, backend->Facts());
-    StartScene(backend->GetScene());
+    StartScene(line, backend->GetScene());
     backend->Run();
     return SaveLastFrame(line);
 }

@@ -64,6 +64,8 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
             line.help = true;
         } else if (arg == "--headless") {
             line.headless = true;
+        } else if (arg == "--gallery") {
+            line.gallery = true;
         } else if (arg == "--frames") {
             if (auto v = value(); v && !ParseCount(*v, line.frames)) {
                 error = "--frames needs a whole number of frames, not \"" + *v + "\"";
@@ -159,6 +161,9 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
         error = "--safe-area leaves no room on a " + std::to_string(line.screenWidth) + "x" +
                 std::to_string(line.screenHeight) + " screen";
     }
+    if (error.empty() && line.tour && line.gallery) {
+        error = "--tour walks the app's own screens; leave out --gallery";
+    }
     if (error.empty() && line.tour && line.dataDir) {
         error =
             "--tour starts from a fresh data folder of its own each time; leave out "
@@ -191,6 +196,8 @@ std::string CommandLine::Usage() {
            "\n"
            "  --help                  show this list and exit\n"
            "  --headless              run without a window on a virtual clock\n"
+           "  --gallery               open on the gallery of every text effect and tween at\n"
+           "                          work (also a long press on the credits' logo)\n"
            "  --frames N              with --headless: run N frames (60 a second), then exit\n"
            "                          (default 180)\n"
            "  --data-dir DIR          keep preferences in DIR instead of the per-user data\n"

@@ -8,7 +8,8 @@
 struct CommandLine {
     bool help = false;
     bool headless = false;
-    int frames = 180;  // headless: three seconds at 60 frames a second
+    bool gallery = false;  // open on the gallery of text effects and tweens
+    int frames = 180;      // headless: three seconds at 60 frames a second
     std::optional<std::string> dataDir;
     std::optional<std::string> systemLanguage;
     std::optional<std::string> language;  // start in this interface language (and keep it)

@@ -5,6 +5,7 @@
 #include "ads/MoreGamesManager.h"
 #include "app/MusicPlayer.h"
 #include "app/UICreditsMenu.h"
+#include "app/UIGalleryScreen.h"
 #include "app/UIMainScreen.h"
 #include "app/UIPlayMenu.h"
 #include "app/UISelectionMenu.h"
@@ -42,6 +43,18 @@ void KeyboardShortcuts::Update() {
             moreGames->CloseMoreGamesPopup();
         } else if (escape && HouseAdsManager::Instance()) {
             HouseAdsManager::Instance()->HideInterstitialAd();
+        }
+        return;
+    }
+
+    // The gallery lies over every screen.
+    if (gallery && gallery->Shown()) {
+        if (escape) {
+            gallery->Show(false);
+        } else if (Input::GetKeyDown(KeyCode::RightArrow)) {
+            gallery->NextPage();
+        } else if (Input::GetKeyDown(KeyCode::LeftArrow)) {
+            gallery->PreviousPage();
         }
         return;
     }

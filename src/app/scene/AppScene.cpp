@@ -9,6 +9,7 @@
 #include "app/ClickPlayer.h"
 #include "app/EmptyListHint.h"
 #include "app/KeyboardShortcuts.h"
+#include "app/LongPress.h"
 #include "app/MusicPlayer.h"
 #include "app/ObjectState.h"
 #include "app/ReadAlong.h"
@@ -17,6 +18,7 @@
 #include "app/SwitchLook.h"
 #include "app/UICreditsMenu.h"
 #include "app/UIFavButton.h"
+#include "app/UIGalleryScreen.h"
 #include "app/UIMainScreen.h"
 #include "app/UIPlayMenu.h"
 #include "app/UIPreloaderScreen.h"
@@ -245,6 +247,15 @@ void BuildAppScene(engine::Scene& scene) {
     auto& web = At(creditsObject, "ButtonWeb").AddComponent<UIWebButton>();
     web.button = ButtonAt(creditsObject, "ButtonWeb");
     web.url = Config::WEB_SITE_URL;
+    // A long press on the logo opens the maintainers' gallery over the credits.
+    const Ref<UIGalleryScreen> gallery = On<UIGalleryScreen>(*ui, "Gallery");
+    At(creditsObject, "Logo").GetComponent<toolkit::Sprite>()->SetHitTarget(true);
+    At(creditsObject, "Logo").AddComponent<LongPress>().onLongPress = [gallery] {
+        if (gallery) {
+            gallery->Show(true);
+        }
+    };
+    controllerObject->GetComponent<KeyboardShortcuts>()->gallery = gallery;
 
     // Settings.
     SceneObject& settingsObject = At(*ui, "Settings");

@@ -32,6 +32,8 @@ public:
     Ref<HouseAdsManager> manager;
     Ref<SceneObject> mainMenu;
     Ref<SceneObject> play;
+    // The gallery lies over every screen: the menu under it is not up.
+    Ref<SceneObject> gallery;
     Ref<SceneObject> banner;
     Ref<SceneObject> fullScreen;
     // The user closed the banner: it stays away for the run.
@@ -41,7 +43,8 @@ public:
         if (!manager || !mainMenu || !banner || !fullScreen) {
             return;
         }
-        const bool onMenu = mainMenu->ActiveInHierarchy();
+        const bool onMenu =
+            mainMenu->ActiveInHierarchy() && !(gallery && gallery->ActiveInHierarchy());
         if (play && play->ActiveInHierarchy()) {
             playedSinceMenu_ = true;
         }
@@ -170,6 +173,11 @@ void BuildHouseAds(engine::Scene& scene, SceneObject& mainMenu, SceneObject& pla
     spots.manager = manager;
     spots.mainMenu = mainMenu;
     spots.play = play;
+    if (engine::Transform* ui = mainMenu.GetTransform().Parent()) {
+        if (SceneObject* gallery = ui->Owner().Find("Gallery")) {
+            spots.gallery = *gallery;
+        }
+    }
     spots.banner = bannerObject;
     spots.fullScreen = fullObject;
     const Ref<HouseAdSpots> spotsRef = spots;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/scene/GalleryScene.h"
 #include "app/scene/SceneKit.h"
 #include "engine/core/SceneObject.h"
 #include "gui/UIOptimizedAnchor.h"
@@ -112,6 +113,9 @@ void ScreenLayout::LayOutScreens(engine::SceneObject& ui) {
     }
     if (engine::SceneObject* credits = ui.Find("Credits")) {
         LayOutCredits(*credits);
+    }
+    if (engine::SceneObject* gallery = ui.Find("Gallery")) {
+        LayOutGallery(*gallery);
     }
 }
 
