@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/scene/GuiTemplates.h"
 #include "app/scene/SceneKit.h"
 #include "app/scene/ScreenLayout.h"
 #include "engine/core/ObjectTemplate.h"
@@ -386,6 +387,7 @@ std::unique_ptr<engine::SceneObject> BuildInterface() {
     BuildPlay(*root);
     BuildCredits(*root);
     BuildSettings(*root);
+    BuildGuiTemplates(*root);
     // The screens follow every new size, rotation and safe area: the watcher notices, the
     // layout sizes the root and fits the screens, the anchors move in from the edges.
     auto& layout = root->AddComponent<ScreenLayout>();
