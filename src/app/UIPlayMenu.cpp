@@ -13,6 +13,7 @@
 #include "toolkit/Grid.h"
 #include "toolkit/Panel.h"
 #include "toolkit/ScrollView.h"
+#include "toolkit/SpringPanel.h"
 #include "util/UICenterOnClick.h"
 
 void UIPlayMenu::Awake() {
@@ -35,14 +36,9 @@ void UIPlayMenu::Update() {
         centred_ = false;
         return;
     }
-    if (restrictIn_ > 0 && --restrictIn_ == 0) {
-        // The first and last games cannot sit in the middle: the list stops at its ends.
-        view->RestrictWithinBounds(true);
-    }
     if ((!centred_ || centredOn_ != marked_) && marked_ && CenterOnPlaying(true)) {
         centred_ = true;
         centredOn_ = marked_;
-        restrictIn_ = 1;
     }
 }
 
@@ -62,6 +58,15 @@ bool UIPlayMenu::CenterOnPlaying(bool instant) {
             return false;  // not started yet: the next frame
         }
         center->Center(instant);
+        // The first and last games cannot sit in the middle: once there, the list is pulled
+        // back to its ends.
+        if (auto* spring = center->GetPanel()->Owner().GetComponent<toolkit::SpringPanel>()) {
+            spring->onFinished = [view = uiScrollView] {
+                if (view) {
+                    view->RestrictWithinBounds(true);
+                }
+            };
+        }
         return true;
     }
     return false;

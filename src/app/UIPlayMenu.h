@@ -53,8 +53,6 @@ private:
     // The list was centred on this game since it last came into sight.
     bool centred_ = false;
     DataRecodPtr centredOn_;
-    // Frames until the centred list is kept within its content.
-    int restrictIn_ = 0;
 
     engine::ScopedConnection onLanguageChanged_;
 };

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/Log.h"
+#include "engine/core/SceneObject.h"
 #include "gui/TextAnimation.h"
 #include "toolkit/LocalizationTable.h"
 #include "util/text/FormatUtils.h"
