@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/ResetRegistry.h"
 #include "engine/core/ObjectTemplate.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -15,6 +16,7 @@
 #include "gui/ScreenManager.h"
 #include "gui/ScreenSizeListener.h"
 #include "gui/TextAnimation.h"
+#include "gui/TweenRoundedFly.h"
 #include "toolkit/ProgressBar.h"
 #include "toolkit/Root.h"
 #include "toolkit/UiCamera.h"
@@ -244,6 +246,48 @@ TextAnimation* GuiBase::GetFloatingText(const engine::SceneObject* specialTextPr
 
 void GuiBase::ResetFloatingTextList() {
     floatingTextList = {};
+}
+
+bool GuiBase::IsOnGuiElement(engine::Vector3 position) {
+    const toolkit::UiCamera* camera = GuiCamera();
+    if (!camera) {
+        camera = toolkit::UiCamera::Current();
+    }
+    return camera && camera->Raycast({position.x, position.y}) != nullptr;
+}
+
+engine::Vector3 GuiBase::GetRelativeToRootPosition(const engine::Transform& transform) {
+    const engine::Vector3 position = transform.Position();
+    return {position.x, position.y, 0};
+}
+
+void GuiBase::TweenRoundedFly(engine::SceneObject& flyObject, float time,
+                              const engine::Transform& fromTransform,
+                              engine::Vector3 toUIRootPosition, std::function<void()> action) {
+    const engine::Vector2 from = GetUIPositionFromCameraWorldPosition(
+        {fromTransform.Position().x, fromTransform.Position().y});
+    flyObject.GetTransform().SetLocalPosition({from.x, from.y, 0});
+    auto& fly = ::TweenRoundedFly::Begin(flyObject, time, toUIRootPosition, false);
+    fly.ignoreTimeScale = false;
+    if (action) {
+        fly.AddOnFinishedOnce(std::move(action));
+    }
+}
+
+engine::SceneObject* GuiBase::CheckOrAddUIRoot() {
+    if (!toolkit::Root::All().empty()) {
+        return nullptr;
+    }
+    const engine::ObjectTemplate* rootTemplate = engine::Resources::LoadTemplate("ui/UIRoot");
+    if (!rootTemplate) {
+        engine::Log::Error("No UI root in the scene and no template ui/UIRoot", "GuiBase");
+        return nullptr;
+    }
+    engine::SceneObject* root = engine::Clone(*rootTemplate, nullptr);
+    if (root) {
+        root->SetName("!UIRoot");
+    }
+    return root;
 }
 
 void GuiBase::HideProgress() {

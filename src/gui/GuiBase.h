@@ -15,7 +15,8 @@
 
 namespace engine {
 class SceneObject;
-}
+class Transform;
+}  // namespace engine
 namespace toolkit {
 class Root;
 class UiCamera;
@@ -79,6 +80,25 @@ public:
     static TextAnimation* GetFloatingText(const engine::SceneObject* specialTextPrefab = nullptr);
     static void ResetFloatingTextList();
 
+    // Whether a tap at the screen point `position` (pixels, y down) lands on the interface.
+    static bool IsOnGuiElement(engine::Vector3 position);
+    // Conversions between the scene and the interface. This app's interface is its only world
+    // (no game camera beside the interface's), so a scene point is where the interface shows
+    // it and these pass points through, in the root's units from its centre.
+    static engine::Vector2 SetPosition(engine::Vector2 globalPosition) { return globalPosition; }
+    static engine::Vector2 FromUIPositionToWorld(engine::Vector2 uiWorldPosition) {
+        return uiWorldPosition;
+    }
+    static engine::Vector2 GetUIPositionFromCameraWorldPosition(engine::Vector2 globalPosition) {
+        return globalPosition;
+    }
+    static engine::Vector3 GetRelativeToRootPosition(const engine::Transform& transform);
+    // Flies `flyObject` along a swinging curve from `fromTransform` to `toUIRootPosition` in
+    // `time` seconds of game time, then calls `action` when there is one.
+    static void TweenRoundedFly(engine::SceneObject& flyObject, float time,
+                                const engine::Transform& fromTransform,
+                                engine::Vector3 toUIRootPosition, std::function<void()> action);
+
     static void HideProgress();
 
     // Copies the full-screen house-ad template that suits the screen's shape to the top of
@@ -87,6 +107,9 @@ public:
     // The template ShowBigHouseAds copies: on a wide screen the wide one, on a tall one the
     // tall one, either standing in for the other when it is missing; none without both.
     static engine::SceneObject* BigHouseAdsTemplate();
+
+    // A scene without any UI root gets a copy of the template "ui/UIRoot", named "!UIRoot".
+    static engine::SceneObject* CheckOrAddUIRoot();
 
     static bool ShowShortcuts();
     static void SetShowShortcuts(bool show);

@@ -15,6 +15,7 @@
 #include "gui/AccumulatedNumber.h"
 #include "gui/GuiBase.h"
 #include "gui/GuiBasePrefabs.h"
+#include "gui/ScreenManager.h"
 #include "gui/TextAnimation.h"
 #include "support/HeadlessWorld.h"
 #include "toolkit/Label.h"
@@ -346,4 +347,59 @@ TEST_F(GuiBaseTest, ARunningTotalGrowsItsFontAndLivesOnASecondAfterEachAddition)
     negative.Add(-3);
     EXPECT_EQ(otherLabel.Text(), "--3");
     EXPECT_EQ(otherLabel.FontSize(), size);
+}
+
+// ---- flights, taps and the root ----------------------------------------------------------------
+
+TEST_F(GuiBaseTest, AFlightStartsAtItsSourceLandsOnItsTargetAndCallsBackOnce) {
+    SceneObject& source = ui.CreateChild("Source");
+    source.GetTransform().SetLocalPosition({100, -200, 5});
+    SceneObject& coin = ui.CreateChild("Coin");
+    int landed = 0;
+    GuiBase::TweenRoundedFly(coin, 0.5f, source.GetTransform(), {0, 300, 0}, [&] { ++landed; });
+    const engine::Vector3 start = coin.GetTransform().LocalPosition();
+    EXPECT_EQ(start, (engine::Vector3{100, -200, 0}));
+    world.Advance(0.6);
+    const engine::Vector3 end = coin.GetTransform().LocalPosition();
+    EXPECT_NEAR(end.x, 0, 0.01);
+    EXPECT_NEAR(end.y, 300, 0.01);
+    EXPECT_EQ(landed, 1);
+}
+
+TEST_F(GuiBaseTest, ATapCountsAsOnTheInterfaceOnlyWhereAWidgetTakesIt) {
+    auto& button = ui.CreateChild("Button").AddComponent<toolkit::Label>();
+    button.SetSize(100, 100);
+    button.SetHitTarget(true);
+    world.Step();
+    EXPECT_TRUE(GuiBase::IsOnGuiElement({360, 640, 0}));
+    EXPECT_FALSE(GuiBase::IsOnGuiElement({20, 20, 0}));
+}
+
+TEST(GuiBaseRootTest, ASceneWithoutARootGetsOneFromTheTemplate) {
+    HeadlessWorld world;
+    engine::Resources::RegisterTemplate(
+        "ui/UIRoot", [](SceneObject& root) { root.AddComponent<toolkit::Root>(); });
+    SceneObject* added = GuiBase::CheckOrAddUIRoot();
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->Name(), "!UIRoot");
+    EXPECT_EQ(added->Parent(), nullptr);
+    EXPECT_EQ(GuiBase::CheckOrAddUIRoot(), nullptr) << "one root is enough";
+    EXPECT_EQ(toolkit::Root::All().size(), 1u);
+}
+
+TEST_F(GuiBaseTest, TheScreenWatcherRegistersAndRefreshesTheFactorOnEveryResize) {
+    auto& watcher = ui.AddComponent<ScreenManager>();
+    EXPECT_EQ(GuiBase::screenManager.Get(), &watcher);
+    int resizes = 0;
+    const engine::ScopedConnection counting =
+        watcher.onScreenSizeChanged.Connect([&] { ++resizes; });
+    world.Step();
+    EXPECT_FLOAT_EQ(GuiBase::resizeKoef, 1);
+    world.Facts().screenWidth = 1440;
+    world.Facts().screenHeight = 2560;
+    world.Step();
+    EXPECT_FLOAT_EQ(GuiBase::resizeKoef, 2);
+    const int before = resizes;
+    GuiBase::ResizeScreen();
+    EXPECT_EQ(resizes, before + 1) << "the GUI base hands a resize to the watcher";
 }
