@@ -18,6 +18,7 @@
 #include "ads/HouseAdsManager.h"
 #include "ads/InterstitialHouseAd.h"
 #include "app/CommandLine.h"
+#include "app/PicturesFolder.h"
 #include "app/ResourceFolders.h"
 #include "app/UIGalleryScreen.h"
 #include "app/scene/StartScene.h"
@@ -40,6 +41,7 @@
 #include "engine/render/ScreenCapture.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/time/Time.h"
+#include "gui/Screenshot.h"
 #include "localization/LocalizationsDownloader.h"
 
 namespace {
@@ -343,6 +345,10 @@ int main(int argc, char** argv) {
         }
     }
     engine::PreferenceStore::Open(line.tour ? tourData : DataFolder(line));
+    // Scroll Lock's screenshots: a run on a data folder of its own keeps them beside it.
+    Screenshot::folder = line.picturesDir ? std::filesystem::path(*line.picturesDir)
+                         : line.dataDir   ? std::filesystem::path(*line.dataDir) / "Pictures"
+                                          : UserPicturesFolder();
     if (line.language) {
         // The stored choice decides the start language, as if the user had picked it.
         engine::PreferenceStore::SetString("Language", *line.language);

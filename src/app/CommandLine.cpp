@@ -74,6 +74,10 @@ CommandLine CommandLine::Parse(const std::vector<std::string>& args, std::string
             if (auto v = value()) {
                 line.dataDir = *v;
             }
+        } else if (arg == "--pictures-dir") {
+            if (const auto v = value()) {
+                line.picturesDir = *v;
+            }
         } else if (arg == "--screen") {
             if (auto v = value(); v && !ParseSize(*v, line.screenWidth, line.screenHeight)) {
                 error = "--screen needs a size such as 720x1280, not \"" + *v + "\"";
@@ -202,6 +206,8 @@ std::string CommandLine::Usage() {
            "                          (default 180)\n"
            "  --data-dir DIR          keep preferences in DIR instead of the per-user data\n"
            "                          folder\n"
+           "  --pictures-dir DIR      save Scroll Lock screenshots in DIR (default: the user's\n"
+           "                          pictures folder, or DATA_DIR/Pictures with --data-dir)\n"
            "  --system-language NAME  pretend the device's language is NAME, a language name\n"
            "                          such as German, Latvian or Russian\n"
            "  --language NAME         start in English, Latvian or Russian (kept as the choice)\n"

@@ -11,6 +11,9 @@ struct CommandLine {
     bool gallery = false;  // open on the gallery of text effects and tweens
     int frames = 180;      // headless: three seconds at 60 frames a second
     std::optional<std::string> dataDir;
+    // Where Scroll Lock saves screenshots; without it DATA_DIR/Pictures with --data-dir, else
+    // the user's pictures folder.
+    std::optional<std::string> picturesDir;
     std::optional<std::string> systemLanguage;
     std::optional<std::string> language;  // start in this interface language (and keep it)
     int screenWidth = 720;  // --screen WxH: the window's (or headless screen's) size in pixels

@@ -11,7 +11,10 @@
 #include "engine/core/ObjectTemplate.h"
 #include "toolkit/Button.h"
 #include "toolkit/Grid.h"
+#include "toolkit/Panel.h"
 #include "toolkit/ScrollView.h"
+#include "toolkit/SpringPanel.h"
+#include "util/UICenterOnClick.h"
 
 void UIPlayMenu::Awake() {
     // The entries show each track's length and leave out games without a track: both change
@@ -27,6 +30,46 @@ void UIPlayMenu::Update() {
     if (musicPlayer && musicPlayer->LoadedGame() != marked_) {
         MarkPlaying();
     }
+    // The list opens on the game playing, and follows when another one starts.
+    toolkit::ScrollView* view = uiScrollView.Get();
+    if (!view || !view->Owner().ActiveInHierarchy()) {
+        centred_ = false;
+        return;
+    }
+    if ((!centred_ || centredOn_ != marked_) && marked_ && CenterOnPlaying(true)) {
+        centred_ = true;
+        centredOn_ = marked_;
+    }
+}
+
+bool UIPlayMenu::CenterOnPlaying(bool instant) {
+    if (!uiGrid || !marked_) {
+        return false;
+    }
+    engine::SceneObject& grid = uiGrid->Owner();
+    for (std::size_t i = 0; i < grid.ChildCount(); ++i) {
+        engine::SceneObject& entry = grid.Child(i);
+        const auto* item = entry.GetComponent<SelectableSongItem>();
+        if (!item || item->Data() != marked_ || !entry.ActiveSelf()) {
+            continue;
+        }
+        auto* center = entry.GetComponentInChildren<UICenterOnClick>(true);
+        if (!center || !center->GetPanel()) {
+            return false;  // not started yet: the next frame
+        }
+        center->Center(instant);
+        // The first and last games cannot sit in the middle: once there, the list is pulled
+        // back to its ends.
+        if (auto* spring = center->GetPanel()->Owner().GetComponent<toolkit::SpringPanel>()) {
+            spring->onFinished = [view = uiScrollView] {
+                if (view) {
+                    view->RestrictWithinBounds(true);
+                }
+            };
+        }
+        return true;
+    }
+    return false;
 }
 
 void UIPlayMenu::MarkPlaying() {
@@ -76,6 +119,7 @@ void UIPlayMenu::SetData(GameType gameType) {
     };
     uiGrid->Reposition();
     MarkPlaying();
+    centred_ = false;
 }
 
 void UIPlayMenu::FillView(GameType gameType) {
@@ -105,6 +149,8 @@ void UIPlayMenu::AddEntries(GameType kind, const DataRecodList& games) {
         }
         entry->SetActive(true);
         if (auto* button = entry->GetComponentInChildren<toolkit::Button>(true)) {
+            // A tapped entry scrolls to the middle of the list.
+            button->Owner().AddComponent<UICenterOnClick>();
             button->SetOnClick([player = musicPlayer, fav = favButton, kind, i, game] {
                 if (fav) {
                     fav->SetData(kind, game);

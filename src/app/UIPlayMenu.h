@@ -42,11 +42,17 @@ public:
 
     // The next-games entry of the game the player has loaded shows its "IconPlaying".
     void MarkPlaying();
+    // Scrolls the next-games list so that the playing game's entry sits in its middle (as far
+    // as the list goes); false while the list or the entry is not ready.
+    bool CenterOnPlaying(bool instant);
 
 private:
     void AddEntries(GameType kind, const DataRecodList& games);
 
     DataRecodPtr marked_;
+    // The list was centred on this game since it last came into sight.
+    bool centred_ = false;
+    DataRecodPtr centredOn_;
 
     engine::ScopedConnection onLanguageChanged_;
 };

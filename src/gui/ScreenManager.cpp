@@ -3,6 +3,7 @@
 #include "engine/ResetRegistry.h"
 #include "engine/core/LoopWork.h"
 #include "engine/core/Ref.h"
+#include "gui/GuiBase.h"
 #include "gui/UIOptimizedAnchor.h"
 
 int ScreenManager::mWidth = 0;
@@ -49,6 +50,7 @@ ScreenManager* ScreenManager::Current() {
 
 void ScreenManager::Awake() {
     Registered() = this;
+    GuiBase::screenManager = this;
     ForgetLastSeen();
     Watch().Ensure();
     ResizeScreen();
@@ -57,6 +59,9 @@ void ScreenManager::Awake() {
 void ScreenManager::OnDestroyed() {
     if (Registered().Get() == this) {
         Registered() = nullptr;
+    }
+    if (GuiBase::screenManager.Get() == this) {
+        GuiBase::screenManager = nullptr;
     }
 }
 
@@ -80,8 +85,8 @@ void ScreenManager::ResizeScreen() {
         onScreenSizeChanged.Raise();
     }
     UIOptimizedAnchor::OnResize();
-    // The interface's resize factor is the UI root's scale, which the root works out from the
-    // screen whenever it is asked: nothing to refresh here.
+    // After the listeners: those that need k refresh it themselves first.
+    GuiBase::UpdateResizeKoef();
     if (IsActiveAndEnabled()) {
         StartRoutine(ResizeOnceMore());
     }

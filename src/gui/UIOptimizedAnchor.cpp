@@ -6,6 +6,7 @@
 
 #include "engine/ResetRegistry.h"
 #include "engine/core/SceneObject.h"
+#include "gui/GuiBase.h"
 #include "toolkit/Root.h"
 
 namespace {
@@ -26,11 +27,6 @@ int RoundEven(float value) {
 // Past this a safe area was never set: the inset is taken as none.
 constexpr int kNoInset = 100001;
 
-const toolkit::Root* FirstRoot() {
-    const std::vector<toolkit::Root*> roots = toolkit::Root::All();
-    return roots.empty() ? nullptr : roots.front();
-}
-
 }  // namespace
 
 engine::Event<>& UIOptimizedAnchor::ScreenResized() {
@@ -44,8 +40,8 @@ void UIOptimizedAnchor::OnResize() {
 }
 
 float UIOptimizedAnchor::ResizeKoef() {
-    const toolkit::Root* root = FirstRoot();
-    return root ? root->PixelScale() : 1.0f;
+    GuiBase::UpdateResizeKoef();
+    return GuiBase::resizeKoef;
 }
 
 engine::ScreenRect UIOptimizedAnchor::SafeAreaFromTop() {

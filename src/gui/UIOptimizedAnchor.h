@@ -37,7 +37,7 @@ public:
     static engine::ScreenRect SafeAreaFromTop();
     // The text that shows what the screen, root and safe area are.
     static std::string DiagnosticText(const engine::ScreenRect& safeFromTop, float k);
-    // The interface's resize factor: screen pixels per unit of the UI root (1 without a root).
+    // The interface's resize factor k, refreshed first (GuiBase owns it).
     static float ResizeKoef();
 
     // The screen-resize notification that anchors and listening layouts answer.

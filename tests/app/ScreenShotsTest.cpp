@@ -283,6 +283,14 @@ void CheckHouseAds(const nlohmann::json& menu, const nlohmann::json& full, const
     EXPECT_TRUE(Inside(picture, screen));
     EXPECT_TRUE(Inside(close, screen));
     EXPECT_FALSE(Overlap(picture, close));
+    // The picture is portrait: upright on either shape, and on a wide screen as tall as the
+    // screen allows (the close button keeps to a column at the side there).
+    const double width = picture[2] - picture[0];
+    const double height = picture[3] - picture[1];
+    EXPECT_GT(height, width * 1.5) << "the picture stands upright";
+    if (c.width > c.height) {
+        EXPECT_GT(height, 0.9 * c.height) << "the wide ad's picture fills the screen's height";
+    }
     EXPECT_EQ(Find(full, "canvas", "HouseAds/Canvas/Banner"), nullptr)
         << "the banner steps aside for the full-screen ad";
 }

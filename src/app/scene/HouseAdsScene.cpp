@@ -6,9 +6,14 @@
 #include "app/scene/SceneKit.h"
 #include "catalogue/Config.h"
 #include "engine/Log.h"
+#include "engine/core/ObjectTemplate.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/store/PreferenceStore.h"
+#include "gui/GuiBase.h"
+#include "gui/GuiBasePrefabs.h"
+#include "gui/ScreenSizeListener.h"
 #include "toolkit/canvas/Box.h"
 #include "toolkit/canvas/Button.h"
 #include "toolkit/canvas/Canvas.h"
@@ -96,7 +101,52 @@ canvas::Button& AddCloseButton(SceneObject& parent, float drawnSize) {
     return object.AddComponent<canvas::Button>();
 }
 
+// The full-screen ad: the picture whole in the middle of a dark cover that dims the menu and
+// takes every tap, and a close button in the top-right corner of the safe area. On a tall
+// screen the close button has a row of its own above the picture; on a wide one it has a
+// column at the side, so the picture is as tall as the safe area.
+void BuildFullScreenAd(SceneObject& fullObject, bool wide) {
+    AddBox(fullObject).Fill();
+    auto& cover = fullObject.AddComponent<canvas::Image>();
+    cover.color = engine::Color::FromBytes(24, 18, 56, 235);
+    cover.takesTaps = true;
+    auto& full = fullObject.AddComponent<InterstitialHouseAd>();
+    SceneObject& pictureFrame = fullObject.CreateChild("PictureFrame");
+    canvas::Box& pictureFrameBox = AddBox(pictureFrame);
+    pictureFrameBox.Fill();
+    pictureFrameBox.size = wide ? engine::Vector2{-2 * (kCloseTarget + kMargin), -2 * kMargin}
+                                : engine::Vector2{-4 * kMargin, -2 * (kCloseTarget + kMargin)};
+    pictureFrameBox.followsSafeArea = true;
+    SceneObject& picture = pictureFrame.CreateChild("Picture");
+    canvas::Box& pictureBox = AddBox(picture);
+    pictureBox.shrinksToFit = true;
+    // The picture is portrait. The ad turns its size on its side on a wide screen, so the wide
+    // template gives it sideways and gets it back upright; the tall one shows it as it is.
+    full.adWidth = wide ? 1060 : 596;
+    full.adHeight = wide ? 596 : 1060;
+    pictureBox.PinTo({0.5f, 0.5f}, {596, 1060});
+    full.adRectTransform = pictureBox;
+    full.adImage = picture.AddComponent<canvas::Picture>();
+    full.adImage->keepShape = true;
+    full.adReferButton = picture.AddComponent<canvas::Button>();
+    SceneObject& closeFrame = fullObject.CreateChild("CloseFrame");
+    canvas::Box& frameBox = AddBox(closeFrame);
+    frameBox.Fill();
+    frameBox.followsSafeArea = true;
+    canvas::Button& fullClose = AddCloseButton(closeFrame, 72);
+    fullClose.GetComponent<canvas::Box>()->PinTo({1, 1}, {kCloseTarget, kCloseTarget},
+                                                 {-kMargin, -kMargin});
+    full._closeButtons.emplace_back(fullClose);
+}
+
 }  // namespace
+
+void RegisterHouseAdTemplates() {
+    engine::Resources::RegisterTemplate(kHouseAdTallTemplate,
+                                        [](SceneObject& root) { BuildFullScreenAd(root, false); });
+    engine::Resources::RegisterTemplate(kHouseAdWideTemplate,
+                                        [](SceneObject& root) { BuildFullScreenAd(root, true); });
+}
 
 void BuildHouseAds(engine::Scene& scene, SceneObject& mainMenu, SceneObject& play) {
     if (!HouseAdsManager::server) {
@@ -131,41 +181,29 @@ void BuildHouseAds(engine::Scene& scene, SceneObject& mainMenu, SceneObject& pla
     bannerClose.GetComponent<canvas::Box>()->PinTo({1, 1}, {kCloseTarget, kCloseTarget},
                                                    {kCloseTarget / 2 - 22, kCloseTarget / 2 - 22});
 
-    // The full-screen ad: the picture whole in the middle of a dark cover that dims the menu
-    // and takes every tap, and a close button in the top-right corner of the safe area.
-    SceneObject& fullObject = canvasObject.CreateChild("FullScreen");
+    // The interface's holder offers both full-screen templates (kept inactive here, as
+    // patterns only); the ad is made from the one that suits the screen's shape.
+    RegisterHouseAdTemplates();
+    SceneObject& templates = root.CreateChild("Templates");
+    templates.SetActive(false);
+    if (GuiBasePrefabs* prefabs = GuiBase::GuiPrefabs()) {
+        prefabs->houseAdsPrefabVertical =
+            engine::Clone(*engine::Resources::LoadTemplate(kHouseAdTallTemplate), &templates);
+        prefabs->houseAdsPrefabHorizontal =
+            engine::Clone(*engine::Resources::LoadTemplate(kHouseAdWideTemplate), &templates);
+    }
+    SceneObject* fullCopy = nullptr;
+    if (const SceneObject* chosen = GuiBase::BigHouseAdsTemplate()) {
+        fullCopy = engine::Clone(*chosen, &canvasObject);
+    }
+    if (!fullCopy) {
+        fullCopy = &canvasObject.CreateChild("FullScreen");
+        BuildFullScreenAd(*fullCopy, ScreenSizeListener::IsWide());
+    }
+    SceneObject& fullObject = *fullCopy;
+    fullObject.SetName("FullScreen");
     fullObject.SetActive(false);
-    AddBox(fullObject).Fill();
-    auto& cover = fullObject.AddComponent<canvas::Image>();
-    cover.color = engine::Color::FromBytes(24, 18, 56, 235);
-    cover.takesTaps = true;
-    auto& full = fullObject.AddComponent<InterstitialHouseAd>();
-    // The picture keeps clear of the screen's edges and of the close button's row.
-    SceneObject& pictureFrame = fullObject.CreateChild("PictureFrame");
-    canvas::Box& pictureFrameBox = AddBox(pictureFrame);
-    pictureFrameBox.Fill();
-    pictureFrameBox.size = {-4 * kMargin, -2 * (kCloseTarget + kMargin)};
-    pictureFrameBox.followsSafeArea = true;
-    SceneObject& picture = pictureFrame.CreateChild("Picture");
-    canvas::Box& pictureBox = AddBox(picture);
-    pictureBox.shrinksToFit = true;
-    // Its portrait size; turned on its side on a wide screen, where the picture keeps its
-    // shape in the middle.
-    full.adWidth = 596;
-    full.adHeight = 1060;
-    pictureBox.PinTo({0.5f, 0.5f}, {596, 1060});
-    full.adRectTransform = pictureBox;
-    full.adImage = picture.AddComponent<canvas::Picture>();
-    full.adImage->keepShape = true;
-    full.adReferButton = picture.AddComponent<canvas::Button>();
-    SceneObject& closeFrame = fullObject.CreateChild("CloseFrame");
-    canvas::Box& frameBox = AddBox(closeFrame);
-    frameBox.Fill();
-    frameBox.followsSafeArea = true;
-    canvas::Button& fullClose = AddCloseButton(closeFrame, 72);
-    fullClose.GetComponent<canvas::Box>()->PinTo({1, 1}, {kCloseTarget, kCloseTarget},
-                                                 {-kMargin, -kMargin});
-    full._closeButtons.emplace_back(fullClose);
+    auto& full = *fullObject.GetComponent<InterstitialHouseAd>();
 
     manager._bannerHouseAd = banner;
     manager._interstitialHouseAd = full;

@@ -11,6 +11,12 @@ class SceneObject;
 
 namespace scene {
 
+// The full-screen ad's templates, one for tall screens and one for wide ones; the interface's
+// template holder offers both, and the ad is made from the one that suits the screen.
+inline constexpr const char* kHouseAdTallTemplate = "ui/HouseAdTall";
+inline constexpr const char* kHouseAdWideTemplate = "ui/HouseAdWide";
+void RegisterHouseAdTemplates();
+
 // `mainMenu` and `play` are the screens the ads follow.
 void BuildHouseAds(engine::Scene& scene, engine::SceneObject& mainMenu, engine::SceneObject& play);
 

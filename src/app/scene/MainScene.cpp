@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/scene/GalleryScene.h"
+#include "app/scene/GuiTemplates.h"
 #include "app/scene/SceneKit.h"
 #include "app/scene/ScreenLayout.h"
 #include "engine/core/ObjectTemplate.h"
@@ -388,6 +389,7 @@ std::unique_ptr<engine::SceneObject> BuildInterface() {
     BuildCredits(*root);
     BuildSettings(*root);
     BuildGallery(*root);
+    BuildGuiTemplates(*root);
     // The screens follow every new size, rotation and safe area: the watcher notices, the
     // layout sizes the root and fits the screens, the anchors move in from the edges.
     auto& layout = root->AddComponent<ScreenLayout>();

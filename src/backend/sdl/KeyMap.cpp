@@ -60,6 +60,8 @@ engine::KeyCode KeyFromSdl(SDL_Keycode key) {
             return KeyCode::RightAlt;
         case SDLK_MODE:
             return KeyCode::AltGr;
+        case SDLK_SCROLLLOCK:
+            return KeyCode::ScrollLock;
         default:
             return KeyCode::None;
     }

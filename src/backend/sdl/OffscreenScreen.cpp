@@ -44,14 +44,14 @@ void OffscreenScreen::Paint() {
     }
 }
 
-bool OffscreenScreen::SaveFrame(const std::filesystem::path& file) {
+bool OffscreenScreen::SaveFrame(const std::filesystem::path& file, int scale) {
     Paint();
     if (!surface_) {
         return false;
     }
     engine::Files::MakeFolder(file.parent_path());
     const PictureLibrary* library = PictureLibrary::Get();
-    if (!library || library->savePng(surface_.get(), file.c_str()) != 0) {
+    if (!library || !SavePng(*library, surface_.get(), file, scale)) {
         engine::Log::Error("OffscreenScreen: cannot save " + file.string() + ": " +
                            (library ? SDL_GetError() : "no picture library"));
         return false;

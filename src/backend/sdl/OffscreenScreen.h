@@ -23,7 +23,7 @@ public:
     void SetBackground(const engine::Color& color) { background_ = color; }
     // Paints the toolkit's current frame draw list, at the platform's current screen size.
     void Paint();
-    bool SaveFrame(const std::filesystem::path& file) override;
+    bool SaveFrame(const std::filesystem::path& file, int scale = 1) override;
     // RGBA of one pixel of the last paint (for tests).
     engine::Color PixelAt(int x, int y) const;
 

@@ -11,6 +11,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <filesystem>
 #include <string>
 
 namespace sdl {
@@ -26,6 +27,11 @@ struct PictureLibrary {
     // The file that Get() opens while none is open yet (tests name a missing one).
     static void SetFileName(std::string file);
 };
+
+// Saves `surface` as a PNG file, `scale` times larger each way (pixels repeated, so a
+// screenshot stays sharp); false when it cannot (SDL_GetError says why).
+bool SavePng(const PictureLibrary& library, SDL_Surface* surface, const std::filesystem::path& file,
+             int scale);
 
 inline constexpr const char* kPictureLibraryFile = "libSDL2_image-2.0.so.0";
 

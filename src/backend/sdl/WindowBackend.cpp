@@ -247,7 +247,7 @@ void WindowBackend::Rotate() {
                                          : engine::ScreenOrientation::Portrait;
 }
 
-bool WindowBackend::SaveFrame(const std::filesystem::path& file) {
+bool WindowBackend::SaveFrame(const std::filesystem::path& file, int scale) {
     // The frame as it stands, painted afresh: what was presented may be gone from the buffer.
     painter_->Paint(engine::FrameDrawList(), kBackground);
     int width = 0;
@@ -262,7 +262,7 @@ bool WindowBackend::SaveFrame(const std::filesystem::path& file) {
     bool saved = library &&
                  SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32,
                                       surface->pixels, surface->pitch) == 0 &&
-                 library->savePng(surface.get(), file.c_str()) == 0;
+                 SavePng(*library, surface.get(), file, scale);
     if (!saved) {
         engine::Log::Error("WindowBackend: cannot save " + file.string() + ": " +
                            (library ? SDL_GetError() : "no picture library"));

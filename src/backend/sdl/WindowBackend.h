@@ -56,7 +56,7 @@ public:
     void Rotate() override;
 
     // ScreenCapture
-    bool SaveFrame(const std::filesystem::path& file) override;
+    bool SaveFrame(const std::filesystem::path& file, int scale = 1) override;
 
 private:
     WindowBackend() = default;

@@ -56,6 +56,7 @@ constexpr std::pair<std::string_view, KeyCode> kNamedKeys[] = {
     {"leftalt", KeyCode::LeftAlt},
     {"rightalt", KeyCode::RightAlt},
     {"altgr", KeyCode::AltGr},
+    {"scrolllock", KeyCode::ScrollLock},
 };
 
 }  // namespace

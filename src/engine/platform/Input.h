@@ -81,10 +81,12 @@ enum class KeyCode {
     F10,
     F11,
     F12,
+    ScrollLock,
     Count,
 };
 
-// Names as scripts write them: "space", "escape", "left", "a", "1", "f5" (case-insensitive).
+// Names as scripts write them: "space", "escape", "left", "a", "1", "f5", "scrolllock"
+// (case-insensitive).
 std::optional<KeyCode> KeyCodeFromName(std::string_view name);
 
 class Input {

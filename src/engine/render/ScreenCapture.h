@@ -10,11 +10,12 @@ namespace engine {
 class ScreenCapture {
 public:
     virtual ~ScreenCapture() = default;
-    // Saves the last drawn frame; false (logged) when it cannot.
-    virtual bool SaveFrame(const std::filesystem::path& file) = 0;
+    // Saves the last drawn frame, `scale` times larger each way (1 or more); false (logged)
+    // when it cannot.
+    virtual bool SaveFrame(const std::filesystem::path& file, int scale) = 0;
 
     static void Install(ScreenCapture* capture);  // not owned; nullptr removes it
-    static bool Save(const std::filesystem::path& file);
+    static bool Save(const std::filesystem::path& file, int scale = 1);
 };
 
 }  // namespace engine
