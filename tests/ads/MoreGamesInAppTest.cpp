@@ -14,6 +14,7 @@
 #include "app/ScreensFixture.h"
 #include "backend/sdl/PictureDecoder.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/Platform.h"
 #include "support/AppProcess.h"
 #include "support/StepUntil.h"
 #include "support/TempFolder.h"
@@ -141,4 +142,42 @@ TEST_F(MoreGamesInAppTest, OpensFromTheMainMenuOnATallScreen) {
 
 TEST_F(MoreGamesInAppTest, OpensFromTheMainMenuOnAWideScreen) {
     Check(1280, 720, "Landscape", "Portrait");
+}
+
+// The device turns while the pop-up is open: it moves to the other shape's container and back,
+// and once closed neither container is left up, and the menu behind takes taps again.
+TEST_F(MoreGamesInAppTest, ARotationWhileOpenLeavesNoStrayPopUp) {
+    MoreGamesManager& manager = OpenFromTheMainMenu(720, 1280);
+    engine::SceneObject& portrait = *world.Find("MoreGames/Portrait");
+    engine::SceneObject& landscape = *world.Find("MoreGames/Landscape");
+    ASSERT_TRUE(portrait.ActiveInHierarchy());
+
+    engine::Platform::Current().Rotate();
+    world.Step();
+    world.Step();
+    EXPECT_TRUE(manager.IsOpen());
+    EXPECT_TRUE(landscape.ActiveInHierarchy());
+    EXPECT_FALSE(portrait.ActiveInHierarchy());
+
+    engine::Platform::Current().Rotate();
+    world.Step();
+    world.Step();
+    ASSERT_TRUE(portrait.ActiveInHierarchy());
+    EXPECT_FALSE(landscape.ActiveInHierarchy());
+    engine::SceneObject* close = portrait.Find("Panel/ButtonClose");
+    ASSERT_NE(close, nullptr);
+    TapCanvas(*close);
+    world.Step();
+    EXPECT_FALSE(manager.IsOpen());
+    EXPECT_FALSE(portrait.ActiveInHierarchy());
+    EXPECT_FALSE(landscape.ActiveInHierarchy());
+
+    // Turning again after it closed brings nothing back.
+    engine::Platform::Current().Rotate();
+    world.Step();
+    world.Step();
+    EXPECT_FALSE(portrait.ActiveInHierarchy());
+    EXPECT_FALSE(landscape.ActiveInHierarchy());
+    Click(gumption);
+    EXPECT_FALSE(mainMenu->ActiveInHierarchy());
 }
