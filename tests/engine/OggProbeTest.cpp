@@ -132,6 +132,27 @@ TEST_F(OggProbeTest, OddFilesGetTheDecodersLengthAndCleanOnesOnlyMakeClips) {
     EXPECT_EQ(DecoderFrames(File("no-samples")), 0);
 }
 
+// Tracks of one encoder setting share their setup header, which the probe reads once: a
+// header seen before gives the same answer, and one that differs by a byte is read afresh.
+TEST_F(OggProbeTest, ASetupHeaderSeenBeforeGivesTheSameAnswer) {
+    std::string damaged = Bytes(File("speech"));
+    const std::size_t audio = damaged.find("OggS", damaged.find("OggS", 1) + 1);
+    damaged[audio - 100] = static_cast<char>(damaged[audio - 100] ^ 0x5a);
+    Write(File("damaged-again"), damaged);
+    for (int round = 0; round < 3; ++round) {
+        for (const char* name : {"speech", "damaged-again", "music", "speech", "odd-rate"}) {
+            SCOPED_TRACE(std::string(name) + ", round " + std::to_string(round));
+            const OggProbe probe = OggProbe::Read(File(name));
+            if (std::string(name) == "damaged-again") {
+                EXPECT_EQ(probe.result, OggProbe::Result::Undecided);
+                continue;
+            }
+            ASSERT_EQ(probe.result, OggProbe::Result::Known);
+            EXPECT_EQ(probe.frames, DecoderFrames(File(name)));
+        }
+    }
+}
+
 TEST_F(OggProbeTest, AFileThatIsNotThereIsUnreadable) {
     const OggProbe probe = OggProbe::Read(folder_->Path() / "not-there.ogg");
     EXPECT_EQ(probe.result, OggProbe::Result::Unreadable);

@@ -439,10 +439,44 @@ bool ReadMapping(Bits& bits, int channels, std::uint32_t floors, std::uint32_t r
 // Walks the setup header through to its modes, refusing what the decoder refuses: each
 // mode's block flag is what the length needs. Floors of the old type 0 are left to the
 // decoder.
+bool WalkSetup(const ogg_packet& packet, int channels, std::vector<bool>& modeLong);
+
+// Tracks made by one encoder at one setting share their setup header byte for byte, and its
+// codebooks are most of what a probe spends: a list of a hundred tracks walks the same header
+// a hundred times. The last few headers walked are kept with what they gave, and a header
+// equal to one of them (bytes and channels) gives the same block flags without the walk.
+struct KnownSetup {
+    std::vector<unsigned char> bytes;
+    int channels = 0;
+    std::vector<bool> modeLong;
+};
+constexpr std::size_t kKnownSetups = 4;
+
 bool ReadSetup(const ogg_packet& packet, int channels, std::vector<bool>& modeLong) {
     if (!HasSignature(packet, 5)) {
         return false;
     }
+    thread_local std::vector<KnownSetup> known;
+    const auto size = static_cast<std::size_t>(packet.bytes);
+    for (const KnownSetup& setup : known) {
+        if (setup.channels == channels && setup.bytes.size() == size &&
+            std::memcmp(setup.bytes.data(), packet.packet, size) == 0) {
+            modeLong = setup.modeLong;
+            return true;
+        }
+    }
+    if (!WalkSetup(packet, channels, modeLong)) {
+        return false;
+    }
+    if (known.size() == kKnownSetups) {
+        known.erase(known.begin());
+    }
+    known.push_back(
+        {std::vector<unsigned char>(packet.packet, packet.packet + size), channels, modeLong});
+    return true;
+}
+
+bool WalkSetup(const ogg_packet& packet, int channels, std::vector<bool>& modeLong) {
     Bits bits(packet.packet + 7, packet.bytes - 7);
     std::vector<Book> books(bits.Get(8) + 1);
     for (Book& book : books) {
