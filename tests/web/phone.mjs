@@ -24,8 +24,10 @@ fs.mkdirSync(shots, {recursive: true});
 const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                '.data': 'application/octet-stream', '.png': 'image/png',
                '.webmanifest': 'application/manifest+json'};
+const served = [];
 const server = http.createServer((request, reply) => {
   const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '');
+  served.push(name);
   const file = path.join(pageDir, name || 'merrylarks.html');
   if (!file.startsWith(pageDir) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
     reply.writeHead(404).end();
@@ -131,6 +133,8 @@ try {
   await new Promise((done) => setTimeout(done, 1000));
   await shot(page, 'main-menu');
 
+  check(!served.some((name) => name.startsWith('tracks/')), 'no track is fetched at the start');
+
   from = logs.length;
   await tap(page, 279, 329);  // the Imagination card
   await shot(page, 'imagination');
@@ -147,17 +151,27 @@ try {
   const after = await page.screenshot({clip: timeLabel});
   await shot(page, 'playing');
   check(!before.equals(after), 'the time label moves while the track plays');
+  check(served.filter((name) => name.startsWith('tracks/')).length === 1,
+        'the track played is fetched, and only it');
   const audio = await page.evaluate(() => {
     const context = Module.SDL2 && Module.SDL2.audioContext;
     return context ? context.state : 'none';
   });
   check(audio === 'running', `the audio context runs after the first tap (${audio})`);
-  const frameMs = await page.evaluate(() => new Promise((done) => {
-    let frames = 0;
-    const start = performance.now();
-    const count = () => (++frames < 60 ? requestAnimationFrame(count)
-                                         : done((performance.now() - start) / frames));
-    requestAnimationFrame(count);
+  // What one frame of the app costs while a track plays: the time inside the main loop's
+  // call, over a hundred frames (the median, and the slowest).
+  const frameCost = await page.evaluate(() => new Promise((done) => {
+    const costs = [];
+    let start = 0;
+    Module.preMainLoop = () => { start = performance.now(); };
+    Module.postMainLoop = () => {
+      costs.push(performance.now() - start);
+      if (costs.length === 100) {
+        Module.preMainLoop = Module.postMainLoop = undefined;
+        costs.sort((a, b) => a - b);
+        done({median: costs[50], slowest: costs[99]});
+      }
+    };
   }));
 
   // A favourite survives a reload.
@@ -192,7 +206,8 @@ try {
   const wasmMb = await page.evaluate(() => Math.round(wasmMemory.buffer.byteLength / 1e6));
 
   fs.writeFileSync(path.join(shots, 'log.txt'), logs.join('\n') + '\n');
-  console.log(`first frame after ${firstFrame} ms; a frame every ${frameMs.toFixed(1)} ms; ` +
+  console.log(`the app started ${firstFrame} ms after the page was asked for; a frame costs ` +
+              `${frameCost.median.toFixed(1)} ms (slowest ${frameCost.slowest.toFixed(1)} ms); ` +
               `JS heap ${memoryMb} MB, wasm memory ${wasmMb} MB`);
 } finally {
   fs.writeFileSync(path.join(shots, 'log.txt'), logs.join('\n') + '\n');

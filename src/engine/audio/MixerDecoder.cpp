@@ -37,7 +37,7 @@ bool MixerDecoder::Stream::Decode(int most) {
         }
         worked = true;
     }
-    if (buffer_.Ended()) {
+    if (buffer_.Ended() || !reader_->Ready()) {
         return worked;
     }
     int room = 0;
