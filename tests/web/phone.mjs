@@ -201,6 +201,17 @@ try {
   await tap(page, 330, 248);  // the settings' close button
   await new Promise((done) => setTimeout(done, 800));
   await shot(page, 'main-menu-latvian');
+  // Playable offline after the first visit: the service worker answers the reload.
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.setOfflineMode(true);
+  from = logs.length;
+  await page.reload();
+  await canvasReady(page);
+  check(await waitForLog(/Event-OnBtnClickToMainMenu/, from, 30), 'the page starts offline');
+  await new Promise((done) => setTimeout(done, 1000));
+  await shot(page, 'offline');
+  await page.setOfflineMode(false);
+
   const metrics = await page.metrics();
   const memoryMb = Math.round(metrics.JSHeapUsedSize / 1e6);
   const wasmMb = await page.evaluate(() => Math.round(wasmMemory.buffer.byteLength / 1e6));
