@@ -1,6 +1,10 @@
 // merrylarks: reads the command line, picks a backend, builds the start scene and runs it.
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -138,6 +142,10 @@ std::filesystem::path DataFolder(const CommandLine& line) {
     if (line.dataDir) {
         return *line.dataDir;
     }
+#ifdef __EMSCRIPTEN__
+    // The page's shell keeps this folder in the browser's storage across visits.
+    return "/data";
+#endif
     if (char* path = SDL_GetPrefPath(engine::kOrganisationFolder, engine::kAppFolder)) {
         std::filesystem::path folder(path);
         SDL_free(path);
@@ -284,6 +292,11 @@ int RunWindow(const CommandLine& line) {
     sdl::WindowBackend::Options options;
     options.width = line.screenWidth;
     options.height = line.screenHeight;
+#ifdef __EMSCRIPTEN__
+    // The page is the phone's screen: the window is the browser's whole view.
+    options.width = EM_ASM_INT(return window.innerWidth);
+    options.height = EM_ASM_INT(return window.innerHeight);
+#endif
     options.safeInsets = {line.safeLeft, line.safeTop, line.safeRight, line.safeBottom};
     std::string error;
     auto backend = sdl::WindowBackend::Create(options, error);

@@ -10,6 +10,7 @@
 
 #include "app/script/ScreenReport.h"
 #include "engine/Log.h"
+#include "engine/compat/Charconv.h"
 #include "engine/core/BackgroundJob.h"
 #include "engine/core/FrameDriver.h"
 #include "engine/core/FrameLoop.h"
@@ -39,7 +40,7 @@ constexpr const char* kContext = "Script";
 
 bool ParseNumber(const std::string& text, double& out) {
     const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    const auto [ptr, ec] = engine::compat::FromChars(text.data(), end, out);
     return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 

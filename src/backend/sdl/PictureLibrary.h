@@ -9,18 +9,29 @@
 #pragma once
 
 #include <SDL.h>
+#ifndef __EMSCRIPTEN__
 #include <SDL_image.h>
+#endif
 
 #include <filesystem>
 #include <string>
 
 namespace sdl {
 
+// In the web page the same four calls are made by a decoder linked in (backend/sdl/browser), with
+// SDL_image's signatures.
 struct PictureLibrary {
+#ifdef __EMSCRIPTEN__
+    SDL_Surface* (*load)(const char* file) = nullptr;
+    SDL_Surface* (*loadPng)(SDL_RWops* stream) = nullptr;
+    SDL_Surface* (*loadJpg)(SDL_RWops* stream) = nullptr;
+    int (*savePng)(SDL_Surface* surface, const char* file) = nullptr;
+#else
     decltype(&IMG_Load) load = nullptr;
     decltype(&IMG_LoadPNG_RW) loadPng = nullptr;
     decltype(&IMG_LoadJPG_RW) loadJpg = nullptr;
     decltype(&IMG_SavePNG) savePng = nullptr;
+#endif
 
     // The library, opened on the first call; null when it cannot be opened.
     static const PictureLibrary* Get();

@@ -20,7 +20,12 @@ std::shared_ptr<SdlAudioDevice> SdlAudioDevice::Open() {
     wanted.freq = 48000;
     wanted.format = AUDIO_F32SYS;
     wanted.channels = 2;
+#ifdef __EMSCRIPTEN__
+    // The page mixes on its main thread, between frames: a block covers a slow frame.
+    wanted.samples = 2048;
+#else
     wanted.samples = 1024;
+#endif
     wanted.callback = &SdlAudioDevice::Callback;
     wanted.userdata = device.get();
     SDL_AudioSpec got{};
@@ -60,6 +65,14 @@ void SdlAudioDevice::Stop() {
     mixer_.store(nullptr);
     SDL_UnlockAudioDevice(device_);
 }
+
+#ifdef __EMSCRIPTEN__
+void SdlAudioDevice::Pump() {
+    if (engine::Mixer* mixer = mixer_.load()) {
+        mixer->DecodeAhead();
+    }
+}
+#endif
 
 void SdlAudioDevice::Callback(void* self, unsigned char* stream, int bytes) {
     auto* device = static_cast<SdlAudioDevice*>(self);

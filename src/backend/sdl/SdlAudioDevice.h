@@ -20,6 +20,11 @@ public:
     int Rate() const override { return rate_; }
     bool Start(engine::Mixer& mixer) override;
     void Stop() override;
+#ifdef __EMSCRIPTEN__
+    // In the web page SDL's callback runs on the main thread between frames, and the mixer's
+    // decoding ahead of it runs here, once a frame.
+    void Pump() override;
+#endif
 
 private:
     SdlAudioDevice() = default;

@@ -2,6 +2,11 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+#include <algorithm>
 #include <cstdlib>
 
 #include "backend/sdl/KeyMap.h"
@@ -20,6 +25,7 @@ namespace {
 
 const engine::Color kBackground = engine::Color::FromBytes(83, 73, 151);
 
+#ifndef __EMSCRIPTEN__
 // The first of the user's preferred locales that names a language we know.
 engine::SystemLanguage PreferredLanguage() {
     engine::SystemLanguage found = engine::SystemLanguage::Unknown;
@@ -36,10 +42,64 @@ engine::SystemLanguage PreferredLanguage() {
     }
     return found;
 }
+#endif
+
+#ifdef __EMSCRIPTEN__
+// What the page knows of the phone. The safe area comes from CSS: the page's shell keeps an
+// element padded by env(safe-area-inset-*), whose padding reads back in CSS pixels.
+EM_JS(int, BrowserSafeInset, (int side), {
+    var probe = document.getElementById("safe-area");
+    if (!probe)
+        return 0;
+    var style = getComputedStyle(probe);
+    var names = [ "paddingLeft", "paddingTop", "paddingRight", "paddingBottom" ];
+    return Math.round((parseFloat(style[names[side]]) || 0) * (window.devicePixelRatio || 1));
+});
+EM_JS(char*, BrowserText, (int what), {
+    var text = "";
+    if (what == 0)
+        text = (navigator.languages && navigator.languages[0]) || navigator.language || "";
+    if (what == 1)
+        text = location.href;
+    if (what == 2)
+        text = navigator.userAgent;
+    return stringToNewUTF8(text);
+});
+EM_JS(int, BrowserTouch, (),
+      { return ("ontouchstart" in window) || navigator.maxTouchPoints > 0 ? 1 : 0; });
+EM_JS(void, BrowserOpen, (const char* url),
+      { window.open(UTF8ToString(url), "_blank", "noopener"); });
+
+std::string BrowserString(int what) {
+    char* text = BrowserText(what);
+    std::string result = text ? text : "";
+    std::free(text);
+    return result;
+}
+
+// The browser's preferred languages, first that names one we know. The launch address's
+// ?language= is read above the engine, from the launch address itself.
+engine::SystemLanguage BrowserLanguage() {
+    std::string code = BrowserString(0);
+    std::replace(code.begin(), code.end(), '-', '_');
+    return engine::SystemLanguageFromLocale(code);
+}
+
+engine::RuntimePlatform BrowserPlatform(const std::string& agent) {
+    if (agent.find("Android") != std::string::npos) {
+        return engine::RuntimePlatform::Android;
+    }
+    if (agent.find("iPhone") != std::string::npos || agent.find("iPad") != std::string::npos) {
+        return engine::RuntimePlatform::IPhone;
+    }
+    return engine::RuntimePlatform::LinuxDesktop;
+}
+#endif
 
 }  // namespace
 
 std::unique_ptr<WindowBackend> WindowBackend::Create(const Options& options, std::string& error) {
+#ifndef __EMSCRIPTEN__
     const char* display = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((!display || !*display) && (!wayland || !*wayland)) {
@@ -48,6 +108,7 @@ std::unique_ptr<WindowBackend> WindowBackend::Create(const Options& options, std
             "--headless, or see tools/run";
         return nullptr;
     }
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot open a window: ") + SDL_GetError() + "; run with --headless";
         return nullptr;
@@ -75,8 +136,17 @@ std::unique_ptr<WindowBackend> WindowBackend::Create(const Options& options, std
     }
     SDL_SetRenderDrawBlendMode(backend->renderer_.get(), SDL_BLENDMODE_BLEND);
     backend->painter_ = std::make_unique<Painter>(backend->renderer_.get());
+#ifdef __EMSCRIPTEN__
+    const std::string agent = BrowserString(2);
+    backend->facts_.systemLanguage = BrowserLanguage();
+    backend->facts_.launchAddress = BrowserString(1);
+    backend->facts_.platform = BrowserPlatform(agent);
+    backend->facts_.touchScreen = BrowserTouch() != 0;
+    backend->facts_.deviceModel = "Browser (" + agent + ")";
+#else
     backend->facts_.systemLanguage = PreferredLanguage();
     backend->facts_.deviceModel = std::string("Desktop (") + SDL_GetPlatform() + ")";
+#endif
     backend->UpdateFacts();
     engine::Platform::Install(backend.get());
     engine::ScreenCapture::Install(backend.get());
@@ -119,6 +189,10 @@ void WindowBackend::UpdateFacts() {
         dpi > 0) {
         facts_.dpi = dpi;
     }
+#ifdef __EMSCRIPTEN__
+    options_.safeInsets = {BrowserSafeInset(0), BrowserSafeInset(1), BrowserSafeInset(2),
+                           BrowserSafeInset(3)};
+#endif
     const SafeInsets& in = options_.safeInsets;
     if (in.left || in.top || in.right || in.bottom) {
         // The safe area counts from the bottom-left corner.
@@ -189,6 +263,19 @@ void WindowBackend::RunOneFrame() {
 }
 
 void WindowBackend::Run() {
+#ifdef __EMSCRIPTEN__
+    // The browser calls each frame when it paints; Run does not return (the page lives on).
+    emscripten_set_main_loop_arg(
+        [](void* self) {
+            auto& backend = *static_cast<WindowBackend*>(self);
+            backend.RunOneFrame();
+            if (backend.loop_->QuitRequested()) {
+                emscripten_cancel_main_loop();
+            }
+        },
+        this, 0, true);
+    return;
+#endif
     while (!loop_->QuitRequested()) {
         const Uint64 start = SDL_GetTicks64();
         RunOneFrame();
@@ -201,6 +288,11 @@ void WindowBackend::Run() {
 }
 
 void WindowBackend::OpenUrl(const std::string& url) {
+#ifdef __EMSCRIPTEN__
+    // A new tab, so that the page (and the game in it) stays where it was.
+    BrowserOpen(url.c_str());
+    return;
+#endif
     if (SDL_OpenURL(url.c_str()) != 0) {
         engine::Log::Error("WindowBackend: cannot open " + url + ": " + SDL_GetError());
     }

@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/ResetRegistry.h"
 #include "engine/audio/OggProbe.h"
+#include "engine/audio/PendingTrackReader.h"
 #include "engine/audio/VorbisStream.h"
 #include "engine/core/Resources.h"
 
@@ -181,6 +182,8 @@ std::unique_ptr<ClipReader> AudioClip::OpenReader() const {
         if (!reader) {
             return nullptr;
         }
+    } else if (auto pending = PendingTrackReader::ForFile(file_, channels_)) {
+        reader = std::move(pending);
     } else {
         std::string error;
         reader = VorbisStream::Open(file_, error);

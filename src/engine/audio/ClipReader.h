@@ -24,6 +24,9 @@ public:
     // Moves to `frame` (clamped to the clip); false when the data cannot be sought.
     virtual bool Seek(std::int64_t frame) = 0;
     virtual int Channels() const = 0;
+    // False while the clip's data is still on its way (a track the web page fetches when it
+    // first plays): the decoder then leaves the reader alone, and the sound holds its place.
+    virtual bool Ready() { return true; }
 
     bool Failed() const { return failed_; }
     // The clip being read; empty for a reader opened straight on a file.

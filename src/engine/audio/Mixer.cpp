@@ -715,4 +715,8 @@ int Mixer::WaitForDecoder(int frames) {
     return piece;
 }
 
+void Mixer::DecodeAhead() {
+    decoder_->DecodeNow();
+}
+
 }  // namespace engine

@@ -98,6 +98,9 @@ public:
     // has reached its end). Returns how many of them to render at once: `frames`, unless a
     // clip's rate is so far above the output's that its buffer holds less.
     int WaitForDecoder(int frames);
+    // Main thread, where the decoder has no thread of its own (the web page, whose device
+    // renders on the main thread between frames): decodes ahead what the next blocks need.
+    void DecodeAhead();
 
 private:
     struct Voice;

@@ -37,7 +37,7 @@ bool MixerDecoder::Stream::Decode(int most) {
         }
         worked = true;
     }
-    if (buffer_.Ended()) {
+    if (buffer_.Ended() || !reader_->Ready()) {
         return worked;
     }
     int room = 0;
@@ -88,7 +88,7 @@ void MixerDecoder::Add(Stream& stream) {
         std::lock_guard lock(mutex_);
         incoming_.push_back(&stream);
     }
-    if (!thread_.joinable()) {
+    if (kOwnThread && !thread_.joinable()) {
         thread_ = std::thread([this] { Run(); });
     }
     Wake();
@@ -111,24 +111,29 @@ void MixerDecoder::Run() {
             if (stop_.load(std::memory_order_acquire)) {
                 return;
             }
-            TakeNewStreams();
-            busy = false;
-            for (std::size_t i = 0; i < streams_.size();) {
-                Stream& stream = *streams_[i];
-                if (stream.released_.load(std::memory_order_acquire)) {
-                    streams_[i] = streams_.back();
-                    streams_.pop_back();
-                    // The last touch: the owner may free it from here on.
-                    stream.finished_.store(true, std::memory_order_release);
-                    continue;
-                }
-                busy = stream.Decode(kDecodeFrames) || busy;
-                ++i;
-            }
-            passes_.fetch_add(1, std::memory_order_acq_rel);
-            passes_.notify_all();
+            busy = Pass();
         }
     }
+}
+
+bool MixerDecoder::Pass() {
+    TakeNewStreams();
+    bool busy = false;
+    for (std::size_t i = 0; i < streams_.size();) {
+        Stream& stream = *streams_[i];
+        if (stream.released_.load(std::memory_order_acquire)) {
+            streams_[i] = streams_.back();
+            streams_.pop_back();
+            // The last touch: the owner may free it from here on.
+            stream.finished_.store(true, std::memory_order_release);
+            continue;
+        }
+        busy = stream.Decode(kDecodeFrames) || busy;
+        ++i;
+    }
+    passes_.fetch_add(1, std::memory_order_acq_rel);
+    passes_.notify_all();
+    return busy;
 }
 
 }  // namespace engine

@@ -67,6 +67,14 @@ public:
         std::atomic<bool> failed_{false};
     };
 
+    // The web page has one thread: there the decoding runs on the main thread, between frames
+    // (DecodeNow) and in WaitUntil, instead of on a thread of the decoder's own.
+#ifdef __EMSCRIPTEN__
+    static constexpr bool kOwnThread = false;
+#else
+    static constexpr bool kOwnThread = true;
+#endif
+
     MixerDecoder() = default;
     // Stops the thread. The streams stay their owners'.
     ~MixerDecoder();
@@ -85,6 +93,12 @@ public:
     // decoder has made a pass over its streams.
     template <class Ready>
     void WaitUntil(Ready ready) {
+        if constexpr (!kOwnThread) {
+            // A pass that finds nothing to do leaves nothing more to wait for.
+            while (!ready() && Pass()) {
+            }
+            return;
+        }
         for (;;) {
             const std::uint32_t seen = passes_.load(std::memory_order_acquire);
             if (ready()) {
@@ -95,9 +109,18 @@ public:
         }
     }
 
+    // Main thread, where there is no decoder thread: decodes until every buffer is full or at
+    // its end, as the thread does each time it is woken.
+    void DecodeNow() {
+        while (Pass()) {
+        }
+    }
+
 private:
     void Run();
     void TakeNewStreams();
+    // One round over the streams, a little of each; false when none had anything to do.
+    bool Pass();
 
     std::thread thread_;  // main thread: started by the first Add
     std::atomic<bool> stop_{false};

@@ -14,6 +14,8 @@
 
 #include <ogg/ogg.h>
 
+#include "engine/compat/Memory.h"
+
 namespace engine {
 namespace {
 
@@ -657,8 +659,8 @@ OggProbe OggProbe::Read(const std::filesystem::path& path) {
     const auto total = static_cast<std::size_t>(facts.st_size);
     const auto readTail = [&](std::size_t want, Tail& tail) {
         tail.size = std::min(total, want);
-        tail.bytes =
-            std::make_unique_for_overwrite<unsigned char[]>(std::max<std::size_t>(tail.size, 1));
+        tail.bytes = engine::compat::MakeUniqueForOverwrite<unsigned char[]>(
+            std::max<std::size_t>(tail.size, 1));
         return ReadAt(fd, static_cast<std::int64_t>(total - tail.size), tail.bytes.get(),
                       tail.size);
     };

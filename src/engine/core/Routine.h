@@ -21,13 +21,13 @@
 // when that component's object is deactivated or destroyed.
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <type_traits>
 #include <utility>
 
+#include "engine/compat/Coroutine.h"
 #include "engine/core/Ref.h"
 
 namespace engine {

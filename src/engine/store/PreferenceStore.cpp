@@ -2,6 +2,10 @@
 
 #include <sqlite3.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -897,6 +901,11 @@ void SaveLocked(Store& s) {
     s.dirty.clear();
     s.oldFormKeys.clear();
     s.deleteAllPending = false;
+#ifdef __EMSCRIPTEN__
+    // The page's data folder lives in memory over the browser's own storage: what was saved
+    // survives a reload only once the page's shell has copied it there, in the background.
+    EM_ASM(if (Module.keepData) Module.keepData(););
+#endif
 }
 
 void CloseLocked(Store& s) {

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/compat/Charconv.h"
+
 namespace {
 
 // A number as its decimal digits: value = 0.digits × 10^pointPos, sign apart.
@@ -33,8 +35,8 @@ DecimalNumber FromFloating(F value) {
         return n;
     }
     std::array<char, 64> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::abs(value),
-                                      std::chars_format::scientific);
+    const auto result = engine::compat::ToChars(buffer.data(), buffer.data() + buffer.size(),
+                                                std::abs(value), std::chars_format::scientific);
     const std::string_view text(buffer.data(),
                                 static_cast<std::size_t>(result.ptr - buffer.data()));
     const std::size_t e = text.find('e');
@@ -168,7 +170,8 @@ std::string ShortestText(F number) {
         return number < 0 ? "-Infinity" : "Infinity";
     }
     std::array<char, 64> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), number);
+    const auto result =
+        engine::compat::ToChars(buffer.data(), buffer.data() + buffer.size(), number);
     return std::string(buffer.data(), result.ptr);
 }
 
