@@ -14,7 +14,6 @@ namespace toolkit {
 namespace {
 
 constexpr int kFirstAtlasSize = 512;
-constexpr int kLargestAtlasSize = Font::kLargestAtlasSize;
 constexpr int kPadding = 1;
 constexpr int kLargestPixelSize = 512;
 
