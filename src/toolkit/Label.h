@@ -10,6 +10,7 @@
 // pivot.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -91,7 +92,12 @@ protected:
 
 private:
     TextLayoutResult Layout(int fontSize, float pixelScale) const;
+    // Screen pixels per virtual unit of the label's own space: the root's pixel scale times
+    // the steady scale of the transforms between the root and the label.
     float CurrentPixelScale() const;
+    float RootPixelScale() const;
+    float ScaleUnderRoot() const;
+    float SteadyScaleUnderRoot() const;
 
     std::string text_;
     std::shared_ptr<Font> font_;
@@ -117,6 +123,10 @@ private:
     engine::Vector2 printedSize_;
     int finalFontSize_ = 0;
     float laidOutScale_ = 0;
+    float laidOutScaleUnderRoot_ = 0;  // 0: not laid out yet
+    // The scale under the root as last seen, and the frame it was first seen on.
+    mutable float seenScaleUnderRoot_ = 1;
+    mutable std::int64_t seenFrame_ = -1;
     std::uint64_t laidOutGeneration_ = 0;
     std::shared_ptr<Font> laidOutFont_;
 };
