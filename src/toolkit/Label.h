@@ -23,6 +23,7 @@
 namespace toolkit {
 
 class Font;
+class Root;
 
 enum class Overflow { ShrinkContent, ClampContent, ResizeFreely, ResizeHeight };
 enum class LabelEffect { None, Shadow, Outline, Outline8 };
@@ -92,12 +93,15 @@ protected:
 
 private:
     TextLayoutResult Layout(int fontSize, float pixelScale) const;
-    // Screen pixels per virtual unit of the label's own space: the root's pixel scale times
-    // the steady scale of the transforms between the root and the label.
-    float CurrentPixelScale() const;
-    float RootPixelScale() const;
-    float ScaleUnderRoot() const;
-    float SteadyScaleUnderRoot() const;
+    // The text is rasterized at the root's pixel scale times the steady scale of the
+    // transforms between the root and the label: the pixels it covers on screen.
+    struct RootAndScale {
+        float rootScale;  // the nearest root's pixel scale (1 without a root)
+        float underRoot;  // the transforms' scale from the label up to that root
+    };
+    RootAndScale ScaleUnderRoot() const;
+    // `scale` once it has held for a frame; until then the scale of the last layout.
+    float SteadyScaleUnderRoot(float scale) const;
 
     std::string text_;
     std::shared_ptr<Font> font_;
@@ -127,6 +131,7 @@ private:
     // The scale under the root as last seen, and the frame it was first seen on.
     mutable float seenScaleUnderRoot_ = 1;
     mutable std::int64_t seenFrame_ = -1;
+    mutable engine::Ref<Root> root_;  // the root the label was last found under
     std::uint64_t laidOutGeneration_ = 0;
     std::shared_ptr<Font> laidOutFont_;
 };
