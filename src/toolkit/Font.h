@@ -1,11 +1,11 @@
 // Font: a typeface from a font file, rasterized on demand into a glyph atlas.
 //
 // Glyphs are rendered at the pixel size a label needs on the current screen (its size in
-// virtual units times the root's pixel scale), so text stays crisp on any display. All
-// sizes share one atlas image; it grows when full and, at its largest (kLargestAtlasSize, as
-// tall as it is wide), starts over, wiped at that size (labels notice by the atlas generation
-// and lay themselves out again). Text of any variety, a hostile table's say, so costs one
-// atlas of 16 MiB at most.
+// virtual units times the root's pixel scale and its parents' scale), so text stays crisp on
+// any display. All sizes share one atlas image; it grows when full and, at its largest
+// (kLargestAtlasSize, as tall as it is wide), starts over, wiped at that size (labels notice by
+// the atlas generation and lay themselves out again). Text of any variety, a hostile table's
+// say, so costs one atlas of 16 MiB at most.
 #pragma once
 
 #include <cstdint>

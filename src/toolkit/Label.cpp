@@ -3,6 +3,9 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
+#include "engine/time/Time.h"
 #include "toolkit/Font.h"
 #include "toolkit/Root.h"
 
@@ -10,6 +13,9 @@ namespace toolkit {
 namespace {
 
 constexpr float kFitSlack = 0.5f;  // virtual units a layout may exceed and still "fit"
+// Parents that shrink the text further than this (a card popping in from nothing) are drawn
+// from the glyphs already made rather than rasterized at a handful of pixels.
+constexpr float kSmallestScaleUnderRoot = 1.0f / 16;
 
 void Offset(GeometryQuad& quad, float dx, float dy) {
     for (engine::Vector2& p : quad.position) {
@@ -124,19 +130,56 @@ const std::vector<PrintedGlyph>& Label::Glyphs() {
     return glyphs_;
 }
 
-float Label::CurrentPixelScale() const {
-    const Root* root = GetRoot();
-    return root ? root->PixelScale() : 1.0f;
+Label::RootAndScale Label::ScaleUnderRoot() const {
+    // Asked every frame: walk the transforms up to the root found before, and look for the
+    // root again only when the label is no longer below it.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        Root* root = root_.Get();
+        if (!root) {
+            root = GetRoot();
+            root_ = engine::Ref<Root>(root);
+        }
+        const engine::Transform* rootTransform = root ? &root->GetTransform() : nullptr;
+        float scale = 1;
+        const engine::Transform* t = &GetTransform();
+        for (; t && t != rootTransform; t = t->Parent()) {
+            const engine::Vector3 local = t->LocalScale();
+            scale *= std::min(std::abs(local.x), std::abs(local.y));
+        }
+        if (t == rootTransform) {
+            return {root ? root->PixelScale() : 1.0f, scale};
+        }
+        root_ = nullptr;  // moved under another root
+    }
+    return {1.0f, 1.0f};
+}
+
+float Label::SteadyScaleUnderRoot(float scale) const {
+    // Glyphs drawn smaller than they were rasterized lose whole pixel rows, so the text is
+    // rasterized at the size its parents' scale gives it; but only once that scale has held for
+    // a frame, so that a scale tween draws the glyphs it has instead of laying out every frame.
+    const std::int64_t frame = engine::Time::FrameCount();
+    if (scale != seenScaleUnderRoot_) {
+        seenScaleUnderRoot_ = scale;
+        seenFrame_ = frame;
+    }
+    const bool steady = frame > seenFrame_ || laidOutScaleUnderRoot_ == 0;
+    if (steady && scale >= kSmallestScaleUnderRoot) {
+        return scale;
+    }
+    return laidOutScaleUnderRoot_ > 0 ? laidOutScaleUnderRoot_ : 1.0f;
 }
 
 bool Label::GeometryStale() const {
-    return laidOutFont_ && GeometryStaleAt(CurrentPixelScale());
+    return laidOutFont_ && GeometryStaleAt(ScaleUnderRoot().rootScale);
 }
 
 bool Label::GeometryStaleAt(float pixelScale) const {
     // Asked every frame: look at the font the last layout used rather than finding it again.
     const Font* font = laidOutFont_.get();
-    return font && (pixelScale != laidOutScale_ || font->Generation() != laidOutGeneration_);
+    return font &&
+           (pixelScale * SteadyScaleUnderRoot(ScaleUnderRoot().underRoot) != laidOutScale_ ||
+            font->Generation() != laidOutGeneration_);
 }
 
 TextLayoutResult Label::Layout(int fontSize, float pixelScale) const {
@@ -173,7 +216,9 @@ void Label::OnFill(WidgetGeometry& geometry) {
     if (!font) {
         return;  // already logged by the font loader
     }
-    const float scale = CurrentPixelScale();
+    const RootAndScale found = ScaleUnderRoot();
+    const float underRoot = SteadyScaleUnderRoot(found.underRoot);
+    const float scale = found.rootScale * underRoot;
     int size = fontSize_;
     TextLayoutResult result = Layout(size, scale);
     if (overflow_ == Overflow::ShrinkContent && result.height > Height() + kFitSlack) {
@@ -271,6 +316,7 @@ void Label::OnFill(WidgetGeometry& geometry) {
     printedSize_ = {result.width, result.height};
     finalFontSize_ = size;
     laidOutScale_ = scale;
+    laidOutScaleUnderRoot_ = underRoot;
     laidOutGeneration_ = font->Generation();
     laidOutFont_ = font;
 }

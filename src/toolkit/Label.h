@@ -10,6 +10,7 @@
 // pivot.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,6 +23,7 @@
 namespace toolkit {
 
 class Font;
+class Root;
 
 enum class Overflow { ShrinkContent, ClampContent, ResizeFreely, ResizeHeight };
 enum class LabelEffect { None, Shadow, Outline, Outline8 };
@@ -91,7 +93,15 @@ protected:
 
 private:
     TextLayoutResult Layout(int fontSize, float pixelScale) const;
-    float CurrentPixelScale() const;
+    // The text is rasterized at the root's pixel scale times the steady scale of the
+    // transforms between the root and the label: the pixels it covers on screen.
+    struct RootAndScale {
+        float rootScale;  // the nearest root's pixel scale (1 without a root)
+        float underRoot;  // the transforms' scale from the label up to that root
+    };
+    RootAndScale ScaleUnderRoot() const;
+    // `scale` once it has held for a frame; until then the scale of the last layout.
+    float SteadyScaleUnderRoot(float scale) const;
 
     std::string text_;
     std::shared_ptr<Font> font_;
@@ -117,6 +127,11 @@ private:
     engine::Vector2 printedSize_;
     int finalFontSize_ = 0;
     float laidOutScale_ = 0;
+    float laidOutScaleUnderRoot_ = 0;  // 0: not laid out yet
+    // The scale under the root as last seen, and the frame it was first seen on.
+    mutable float seenScaleUnderRoot_ = 1;
+    mutable std::int64_t seenFrame_ = -1;
+    mutable engine::Ref<Root> root_;  // the root the label was last found under
     std::uint64_t laidOutGeneration_ = 0;
     std::shared_ptr<Font> laidOutFont_;
 };

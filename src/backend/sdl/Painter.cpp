@@ -37,10 +37,36 @@ SDL_Vertex Between(const SDL_Vertex& from, const SDL_Vertex& to, float tx, float
     return v;
 }
 
+// The software renderer maps a quad's texture span one texel short: a glyph drawn texel to
+// pixel repeats a middle row and column and loses its last ones (the foot of an "E", the loop
+// of a "g"). Reaching one texel further at the far edges makes each pixel take its own texel
+// again, and never a texel from past the span (`texel`: one texel in uv, zero when the
+// renderer samples right). It refuses uv past 1, so a span that ends at the texture's edge (a
+// whole picture) stays as it was; glyphs always have a padding texel after them.
+void ReachLastTexel(SDL_Vertex (&quad)[6], engine::Vector2 texel) {
+    // The corners in the order bottom-left, top-left, top-right, bottom-left, top-right,
+    // bottom-right: the right corners are 2, 4, 5 and the bottom ones 0, 3, 5.
+    if (quad[2].tex_coord.x > quad[1].tex_coord.x) {
+        for (int i : {2, 4, 5}) {
+            quad[i].tex_coord.x = std::min(1.0f, quad[i].tex_coord.x + texel.x);
+        }
+    }
+    if (quad[0].tex_coord.y > quad[1].tex_coord.y) {
+        for (int i : {0, 3, 5}) {
+            quad[i].tex_coord.y = std::min(1.0f, quad[i].tex_coord.y + texel.y);
+        }
+    }
+}
+
+void AppendPiece(std::vector<SDL_Vertex>& out, SDL_Vertex (&&quad)[6], engine::Vector2 texel) {
+    ReachLastTexel(quad, texel);
+    out.insert(out.end(), std::begin(quad), std::end(quad));
+}
+
 // The software renderer misdraws (and can crash on) coordinates far outside its surface, so
 // axis-aligned quads (nearly all of them) are cut to the screen, their uv following.
-void AppendQuad(std::vector<SDL_Vertex>& out, const engine::Vertex* six, float width,
-                float height) {
+void AppendQuad(std::vector<SDL_Vertex>& out, const engine::Vertex* six, float width, float height,
+                engine::Vector2 texel) {
     const SDL_Vertex bl = ToSdl(six[0]);
     const SDL_Vertex tl = ToSdl(six[1]);
     const SDL_Vertex tr = ToSdl(six[2]);
@@ -78,14 +104,17 @@ void AppendQuad(std::vector<SDL_Vertex>& out, const engine::Vertex* six, float w
             const SDL_Vertex ctr = Between(tl, br, tx1, ty0);
             const SDL_Vertex cbl = Between(tl, br, tx0, ty1);
             const SDL_Vertex cbr = Between(tl, br, tx1, ty1);
-            out.insert(out.end(), {cbl, ctl, ctr, cbl, ctr, cbr});
+            AppendPiece(out, {cbl, ctl, ctr, cbl, ctr, cbr}, texel);
         }
     }
 }
 
 }  // namespace
 
-Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {}
+Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info{};
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 Painter::~Painter() = default;
 
@@ -163,11 +192,19 @@ void Painter::Paint(const engine::DrawList& list, const engine::Color& backgroun
         } else {
             SDL_RenderSetClipRect(renderer_, nullptr);
         }
+        engine::Vector2 texel{0, 0};
+        if (texture && software_) {
+            int textureWidth = 0;
+            int textureHeight = 0;
+            SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight);
+            texel = {1.0f / static_cast<float>(std::max(1, textureWidth)),
+                     1.0f / static_cast<float>(std::max(1, textureHeight))};
+        }
         vertices.clear();
         vertices.reserve(batch.vertices.size());
         for (std::size_t i = 0; i + 6 <= batch.vertices.size(); i += 6) {
             AppendQuad(vertices, &batch.vertices[i], static_cast<float>(width),
-                       static_cast<float>(height));
+                       static_cast<float>(height), texel);
         }
         if (vertices.empty()) {
             continue;

@@ -43,6 +43,7 @@ private:
     void DropTexturesOfGoneImages();
 
     SDL_Renderer* renderer_;
+    bool software_ = false;  // its sampling needs the far texel reached for (see Painter.cpp)
     std::map<std::uint64_t, CachedTexture> textures_;
     std::set<std::uint64_t> broken_;
 };
