@@ -12,6 +12,7 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/core/LoopWork.h"
 #include "engine/net/CurlLibrary.h"
+#include "engine/net/UrlScheme.h"
 #include "engine/net/WebForm.h"
 
 namespace engine {
@@ -233,25 +234,6 @@ long Milliseconds(double seconds) {
     return static_cast<long>(std::max(1.0, seconds * 1000.0));
 }
 
-// The scheme of an address as written (RFC 3986: a letter, then letters, digits, "+", "-"
-// and "."), in lower case; empty when it starts with none. Only http and https wait for the
-// pump; curl judges every other address at once, as it judges the rest of these at launch.
-std::string LeadingScheme(const std::string& url) {
-    std::string scheme;
-    for (const char c : url) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == ':') {
-            return scheme;
-        }
-        if (!std::isalpha(u) &&
-            (scheme.empty() || (!std::isdigit(u) && c != '+' && c != '-' && c != '.'))) {
-            return {};
-        }
-        scheme += static_cast<char>(std::tolower(u));
-    }
-    return {};
-}
-
 // Hands the transfer to curl.
 void Launch(Transfer& t) {
     CURLM* multi = Multi();
@@ -360,6 +342,8 @@ void WebRequest::Start(const std::string& url, const std::string* postBody) {
     if (postBody) {
         t.postBody = *postBody;
     }
+    // Only http and https wait for the pump; curl judges every other address at once, as it
+    // judges the rest of these at launch.
     const std::string scheme = LeadingScheme(url);
     if (scheme != "http" && scheme != "https") {
         Launch(t);  // refused at once, as curl reads the address

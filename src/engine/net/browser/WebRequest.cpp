@@ -16,6 +16,7 @@
 #include "engine/ResetRegistry.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/LoopWork.h"
+#include "engine/net/UrlScheme.h"
 #include "engine/net/WebForm.h"
 
 namespace engine {
@@ -197,23 +198,6 @@ void OnProgress(emscripten_fetch_t* fetch) {
             transfer->limits.maxBodyBytes) {
         Fail(*transfer, OverLimitText(*transfer));
     }
-}
-
-// The scheme of an address as written, in lower case; empty when it starts with none.
-std::string LeadingScheme(const std::string& url) {
-    std::string scheme;
-    for (const char c : url) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == ':') {
-            return scheme;
-        }
-        if (!std::isalpha(u) &&
-            (scheme.empty() || (!std::isdigit(u) && c != '+' && c != '-' && c != '.'))) {
-            return {};
-        }
-        scheme += static_cast<char>(std::tolower(u));
-    }
-    return {};
 }
 
 void Launch(Transfer& t) {
