@@ -50,7 +50,7 @@ constexpr float kLineHeight = 28;
 constexpr float kMaxStageScale = 1.25f;
 constexpr int kCaptionSize = 22;
 
-struct PageSpec {
+struct PageGrid {
     const char* name;
     const char* title;
     // The grid on a tall screen; a wide one has room for more columns.
@@ -66,7 +66,7 @@ struct PageSpec {
     engine::Vector2 stage;
 };
 
-constexpr std::array<PageSpec, 4> kPages = {{
+constexpr std::array<PageGrid, 4> kPages = {{
     {"Deformation1", "Text deformation, 1 of 2", 3, 5, 5, 3, true, 2, {210, 100}},
     {"Deformation2", "Text deformation, 2 of 2", 3, 5, 5, 3, true, 2, {210, 100}},
     {"ToolkitTweens", "Toolkit, flight and slider tweens", 2, 4, 4, 2, false, 2, {300, 150}},
@@ -485,29 +485,29 @@ void LayOutGallery(SceneObject& gallery) {
     }
     const float height = std::max(300.0f, SafeVirtualHeight() - kHeaderRoom - kFooterRoom);
     SetAnchorOffset(*body, 0, -(kHeaderRoom + height / 2));
-    for (const PageSpec& spec : kPages) {
-        SceneObject* page = body->Find(spec.name);
+    for (const PageGrid& grid : kPages) {
+        SceneObject* page = body->Find(grid.name);
         if (!page) {
             continue;
         }
-        const int columns = wide ? spec.wideColumns : spec.columns;
-        const int rows = wide ? spec.wideRows : spec.rows;
+        const int columns = wide ? grid.wideColumns : grid.columns;
+        const int rows = wide ? grid.wideRows : grid.rows;
         const float cellWidth = width / columns;
         const float cellHeight = height / rows;
-        const float captionHeight = kLineHeight * spec.captionLines;
+        const float captionHeight = kLineHeight * grid.captionLines;
         const float stageWidth = cellWidth - 20;
         const float stageHeight = cellHeight - captionHeight - 20;
         const float scale =
-            std::min({kMaxStageScale, stageWidth / spec.stage.x, stageHeight / spec.stage.y});
+            std::min({kMaxStageScale, stageWidth / grid.stage.x, stageHeight / grid.stage.y});
         const std::size_t cards = page->GetTransform().ChildCount();
         for (std::size_t i = 0; i < cards; ++i) {
             SceneObject* card = &page->GetTransform().Child(i).Owner();
             const int index = static_cast<int>(i);
             int column = index % columns;
             int row = index / columns;
-            if (wide && spec.turnWide) {
-                column = index / spec.columns;
-                row = index % spec.columns;
+            if (wide && grid.turnWide) {
+                column = index / grid.columns;
+                row = index % grid.columns;
             }
             Place(*card, (column - (columns - 1) / 2.0f) * cellWidth,
                   ((rows - 1) / 2.0f - row) * cellHeight);

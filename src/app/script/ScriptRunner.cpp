@@ -184,19 +184,33 @@ struct CanvasTarget {
     ScreenReport::Box box;
     std::optional<ScreenReport::Box> clip;
 };
+CanvasTarget PlacedTarget(const toolkit::canvas::Canvas& canvas,
+                          const toolkit::canvas::Canvas::Placed& placed) {
+    CanvasTarget target{ScreenReport::CanvasBox(canvas, placed.rect), std::nullopt};
+    if (placed.clip) {
+        target.clip = ScreenReport::CanvasBox(canvas, *placed.clip);
+    }
+    return target;
+}
 std::optional<CanvasTarget> CanvasTapTarget(const engine::SceneObject& object) {
     for (const toolkit::canvas::Canvas* canvas : toolkit::canvas::Canvas::All()) {
         for (const toolkit::canvas::Canvas::Placed& placed : canvas->Graphics()) {
             if (placed.graphic->takesTaps && IsWithin(placed.graphic->Owner(), object)) {
-                CanvasTarget target{ScreenReport::CanvasBox(*canvas, placed.rect), std::nullopt};
-                if (placed.clip) {
-                    target.clip = ScreenReport::CanvasBox(*canvas, *placed.clip);
-                }
-                return target;
+                return PlacedTarget(*canvas, placed);
             }
         }
     }
     return std::nullopt;
+}
+
+// The middle of a canvas target, where a finger presses it.
+engine::Vector2 Middle(const CanvasTarget& target) {
+    return {(target.box.left + target.box.right) / 2, (target.box.top + target.box.bottom) / 2};
+}
+// Whether the middle of `target` is in sight: on the screen and inside its scroll areas.
+bool InSight(const CanvasTarget& target) {
+    const engine::Vector2 at = Middle(target);
+    return OnScreen(at) && (!target.clip || Contains(*target.clip, at));
 }
 
 // A tap in the middle of a canvas graphic's box, through the input's own hit test; what went
@@ -204,9 +218,8 @@ std::optional<CanvasTarget> CanvasTapTarget(const engine::SceneObject& object) {
 std::string TapCanvas(engine::FrameDriver& backend, const std::string& path,
                       const engine::SceneObject& object, const CanvasTarget& target,
                       toolkit::UiCamera& camera) {
-    const engine::Vector2 at{(target.box.left + target.box.right) / 2,
-                             (target.box.top + target.box.bottom) / 2};
-    if (!OnScreen(at) || (target.clip && !Contains(*target.clip, at))) {
+    const engine::Vector2 at = Middle(target);
+    if (!InSight(target)) {
         return path + " is out of sight";
     }
     const engine::SceneObject* hit = HitAt(camera, at);
@@ -377,11 +390,8 @@ void ScriptRunner::TapRandom(int number) {
             if (!placed.graphic->takesTaps || !object.ActiveInHierarchy()) {
                 continue;
             }
-            const ScreenReport::Box box = ScreenReport::CanvasBox(*canvas, placed.rect);
-            const engine::Vector2 at{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
-            if (!OnScreen(at) ||
-                (placed.clip && !Contains(ScreenReport::CanvasBox(*canvas, *placed.clip), at)) ||
-                HitAt(*camera, at) != &object) {
+            const CanvasTarget target = PlacedTarget(*canvas, placed);
+            if (!InSight(target) || HitAt(*camera, Middle(target)) != &object) {
                 continue;
             }
             if (const std::string path = ScriptPath(scene, object); !path.empty()) {
