@@ -22,6 +22,7 @@
 #include "ads/HouseAdsManager.h"
 #include "ads/InterstitialHouseAd.h"
 #include "app/CommandLine.h"
+#include "app/LaunchHosts.h"
 #include "app/PicturesFolder.h"
 #include "app/ResourceFolders.h"
 #include "app/UIGalleryScreen.h"
@@ -307,12 +308,26 @@ int RunWindow(const CommandLine& line) {
     QuitOnSignal(backend->Loop());
     RotateAfter(line, backend->Loop());
     ApplyCommandLine(line, backend->Facts());
+    // A page's address may name the servers, as a desktop's command line does (which wins).
+    if (!line.sheetHost && !line.adHost) {
+        launch_hosts::Apply(backend->Facts().launchAddress);
+    }
     StartScene(line, backend->GetScene());
     backend->Run();
     return SaveLastFrame(line);
 }
 
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// What a person sees right now, as --report writes it on the desktop: the page's browser test
+// reads it to find what is painted where. The text stays valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* merrylarks_screen_report() {
+    static std::string text;
+    text = ScreenReport::Build().dump();
+    return text.c_str();
+}
+#endif
 
 int main(int argc, char** argv) {
 #if defined(__GLIBC__)

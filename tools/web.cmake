@@ -56,6 +56,8 @@ function(merrylarks_web_page target)
         -sFORCE_FILESYSTEM=1
         -sFETCH=1
         -lidbfs.js
+        # The screen report's text, read by the browser test.
+        "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString']"
         # SDL's sound output calls these from JavaScript; outside the ports nothing else
         # pulls them in, and opening the sound would throw. (From a file: their "$" does not
         # survive the build tool's quoting.)

@@ -27,11 +27,14 @@ TEST(AdServerTest, BannerGivesAClickAndAPictureAddressAndItsLinkCountsTheTap) {
     const std::string click = pieces[1];
     const std::string picture = pieces[2];
     EXPECT_EQ(picture, server.Root() + "/md/pictures/marble-banner.png");
+    // The app's web page, served from another origin, may read every reply.
+    EXPECT_EQ(banner.allowOrigin, "*");
 
     const Fetched image = Get(picture);
     EXPECT_EQ(image.status, 200);
     EXPECT_EQ(image.contentType, "image/png");
     EXPECT_EQ(image.body, FakePng("marble-banner"));
+    EXPECT_EQ(image.allowOrigin, "*");
 
     const Fetched link = Get(AppSide::LinkRequest(click));
     EXPECT_EQ(link.status, 200);

@@ -116,6 +116,7 @@ Fetched Get(const std::string& url, const std::string& method) {
         fetched.body = result->body;
         fetched.contentType = result->get_header_value("Content-Type");
         fetched.location = result->get_header_value("Location");
+        fetched.allowOrigin = result->get_header_value("Access-Control-Allow-Origin");
     }
     return fetched;
 }

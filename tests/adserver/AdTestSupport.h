@@ -53,6 +53,7 @@ struct Fetched {
     std::string body;
     std::string contentType;
     std::string location;
+    std::string allowOrigin;  // Access-Control-Allow-Origin: whether a web page may read it
 };
 // One GET of `url` ("http://host:port/..."), the target sent byte for byte as given.
 Fetched Get(const std::string& url, const std::string& method = "GET");

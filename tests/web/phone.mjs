@@ -1,15 +1,20 @@
 // The page in a phone's browser: headless Chromium with a phone's screen and touch, driven
 // through the DevTools protocol. It serves build-web/ itself on 127.0.0.1, walks the start
-// screen, the main menu, Imagination and a game, a favourite across a reload and the switch to
-// Latvian, and saves a shot of each step into the folder given (build-web/shots by default).
+// screen, the main menu, Imagination and a game, a favourite across a reload, the switch to
+// Latvian and a start offline; then, in a fresh visit pointed at the native build's ad server
+// and spreadsheet stand-in, the downloaded table, the banner, the more-games pop-up (turned
+// too) and the full-screen ad. It saves a shot of each step into the folder given
+// (build-web/shots by default).
 //
 //   node tests/web/phone.mjs [SHOTS_FOLDER]
 //
 // puppeteer-core is looked up from WEB_NODE_DIR (the folder holding its node_modules), where
 // tools/web-test installs it, outside the work tree.
 import fs from 'node:fs';
+import {spawn} from 'node:child_process';
 import http from 'node:http';
 import {createRequire} from 'node:module';
+import os from 'node:os';
 import path from 'node:path';
 import {fileURLToPath} from 'node:url';
 
@@ -38,6 +43,47 @@ const server = http.createServer((request, reply) => {
 });
 await new Promise((done) => server.listen(0, '127.0.0.1', done));
 const origin = `http://127.0.0.1:${server.address().port}`;
+
+// The app's servers beside the page, on ports of their own (so another origin, as in real
+// use): the ad server with its sample campaign, and the spreadsheet's stand-in serving this
+// build's tables with one title edited, so that a downloaded table shows on the screen.
+const nativeDir = process.env.NATIVE_BUILD_DIR || path.join(root, 'build');
+const children = [];
+function startServer(program, args, cwd, pattern) {
+  const child = spawn(program, args, {cwd, stdio: ['ignore', 'pipe', 'pipe']});
+  children.push(child);
+  let output = '';
+  return new Promise((done, fail) => {
+    const timer = setTimeout(() => fail(new Error(`${program} did not start: ${output}`)), 20000);
+    const read = (data) => {
+      output += data;
+      const found = output.match(pattern);
+      if (found) {
+        clearTimeout(timer);
+        done(found[1]);
+      }
+    };
+    child.stdout.on('data', read);
+    child.stderr.on('data', read);
+    child.on('exit', (code) => fail(new Error(`${program} ended (${code}): ${output}`)));
+  });
+}
+const serverFolder = fs.mkdtempSync(path.join(os.tmpdir(), 'merrylarks-web-servers-'));
+const tables = path.join(serverFolder, 'Assets/Resources');
+fs.mkdirSync(tables, {recursive: true});
+const gameTable = fs.readFileSync(path.join(root, 'Assets/Resources/Localization.csv'), 'utf8');
+const editedTitle = 'menuSelection.labelSelectedGameGumption,Sharp Wits,Asais prāts,Острый ум';
+fs.writeFileSync(path.join(tables, 'Localization.csv'),
+                 gameTable.replace(/^menuSelection\.labelSelectedGameGumption,.*$/m, editedTitle));
+fs.copyFileSync(path.join(root, 'Assets/Resources/EngineLocalization.csv'),
+                path.join(tables, 'EngineLocalization.csv'));
+const adHost = await startServer(
+    path.join(nativeDir, 'merrylarks-adserver'),
+    ['--port', '0', '--database', path.join(serverFolder, 'ads.sqlite3'),
+     '--campaign', path.join(nativeDir, 'AdCampaign')],
+    serverFolder, /listening on (http:\/\/127\.0\.0\.1:\d+)/);
+const sheetHost = await startServer(path.join(nativeDir, 'merrylarks_dev_server'), ['--port', '0'],
+                                    serverFolder, /Serving document \S+ on (http:\S+)/);
 
 const browser = await puppeteer.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
@@ -72,8 +118,25 @@ async function waitForLog(pattern, from, seconds = 20) {
   return false;
 }
 
-async function openPage() {
-  const page = await browser.newPage();
+async function openPage(context = browser) {
+  const page = await context.newPage();
+  // When the app's first frame is drawn, counted from the navigation's start: the first time
+  // the frame loop's call returns.
+  await page.evaluateOnNewDocument(() => {
+    let module;
+    Object.defineProperty(window, 'Module', {
+      configurable: true,
+      get: () => module,
+      set: (value) => {
+        module = value;
+        if (value && !value.postMainLoop) {
+          value.postMainLoop = () => {
+            if (window.firstFrameAt === undefined) window.firstFrameAt = performance.now();
+          };
+        }
+      },
+    });
+  });
   await page.emulate({
     viewport: {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true},
     userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like ' +
@@ -104,6 +167,51 @@ async function tap(page, x, y) {
   await new Promise((done) => setTimeout(done, 600));
 }
 
+// What the app shows right now, as its screen report: rectangles in the canvas's pixels.
+async function report(page) {
+  return JSON.parse(
+      await page.evaluate(() => Module.UTF8ToString(Module._merrylarks_screen_report())));
+}
+
+// The entry of the report at `path` that is in sight, else the first in sight inside it (a
+// button is reported as what paints it, its frame and icon), or undefined.
+function entry(screen, path) {
+  const all = [...screen.sprites, ...screen.widgets, ...screen.labels, ...screen.canvas]
+                  .filter((item) => item.inSight !== false);
+  return all.find((item) => item.path === path) ||
+         all.find((item) => item.path.startsWith(`${path}/`));
+}
+
+// A canvas graphic whose picture has come and is painted.
+function painted(screen, path) {
+  const item = screen.canvas.find((graphic) => graphic.path === path);
+  return Boolean(item && Array.isArray(item.picture) && item.inSight && item.drawn);
+}
+
+// Polls the report until `test` holds, for up to `seconds`; the last report either way.
+async function waitForScreen(page, test, seconds = 20) {
+  const end = Date.now() + seconds * 1000;
+  let screen = await report(page);
+  while (!test(screen) && Date.now() < end) {
+    await new Promise((done) => setTimeout(done, 250));
+    screen = await report(page);
+  }
+  return screen;
+}
+
+// A tap in the middle of what the report shows at `path`.
+async function tapPath(page, path) {
+  const item = entry(await report(page), path);
+  check(Boolean(item), `${path} is on the screen to be tapped`);
+  if (!item) return;
+  const scale = await page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    return canvas.width / canvas.clientWidth;
+  });
+  const [left, top, width, height] = item.rect;
+  await tap(page, (left + width / 2) / scale, (top + height / 2) / scale);
+}
+
 async function canvasReady(page) {
   await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun === true,
                              {timeout: 60000});
@@ -127,7 +235,9 @@ try {
   let from = logs.length;
   await page.goto(`${origin}/merrylarks.html`);
   await canvasReady(page);
-  const firstFrame = Date.now() - started;
+  const mainRan = Date.now() - started;
+  await page.waitForFunction(() => window.firstFrameAt !== undefined, {timeout: 60000});
+  const firstFrame = Math.round(await page.evaluate(() => window.firstFrameAt));
   await shot(page, 'start-screen');
   check(await waitForLog(/Event-OnBtnClickToMainMenu/, from, 30), 'the main menu opens');
   await new Promise((done) => setTimeout(done, 1000));
@@ -216,14 +326,69 @@ try {
   const memoryMb = Math.round(metrics.JSHeapUsedSize / 1e6);
   const wasmMb = await page.evaluate(() => Math.round(wasmMemory.buffer.byteLength / 1e6));
 
+  // The app's servers: the table download, the house ads and the more-games pop-up in a
+  // fresh visit (a storage of its own: a first start), in the language its address asks for.
+  const visit = await browser.createBrowserContext();
+  page = await openPage(visit);
+  from = logs.length;
+  await page.goto(`${origin}/merrylarks.html?language=Russian&sheet-host=${sheetHost}&ad-host=${adHost}`);
+  await canvasReady(page);
+  check(await waitForLog(/Event-OnBtnClickToMainMenu/, from, 30), 'the main menu opens (servers)');
+  check(await waitForLog(/launch address's ad-host is used/, from, 1),
+        "the launch address's ad server is used");
+  let screen = await waitForScreen(page, (s) => painted(s, 'HouseAds/Canvas/Banner') &&
+                                              entry(s, 'UI/MainMenu/Footer/ButtonMoreGames'));
+  await shot(page, 'main-menu-banner');
+  check(painted(screen, 'HouseAds/Canvas/Banner'), 'the banner is painted on the main menu');
+  check(Boolean(entry(screen, 'UI/MainMenu/Footer/ButtonMoreGames')),
+        'the more-games button appears once the list has come');
+
+  await tapPath(page, 'UI/MainMenu/Footer/ButtonMoreGames');
+  const featured = (shape) => `MoreGames/${shape}/Panel/Featured/Background`;
+  screen = await waitForScreen(page, (s) => painted(s, featured('Portrait')));
+  await shot(page, 'more-games');
+  check(painted(screen, featured('Portrait')), 'the more-games pop-up opens with its pictures');
+  // The phone turns while the pop-up is open: it moves to the wide layout.
+  await page.setViewport({width: 844, height: 390, deviceScaleFactor: 3, isMobile: true,
+                          hasTouch: true, isLandscape: true});
+  screen = await waitForScreen(page, (s) => painted(s, featured('Landscape')), 10);
+  await shot(page, 'more-games-wide');
+  check(painted(screen, featured('Landscape')) && !entry(screen, featured('Portrait')),
+        'turned, the pop-up takes its wide layout');
+  await page.setViewport({width: 390, height: 844, deviceScaleFactor: 3, isMobile: true,
+                          hasTouch: true});
+  screen = await waitForScreen(page, (s) => painted(s, featured('Portrait')), 10);
+  await tapPath(page, 'MoreGames/Portrait/Panel/ButtonClose');
+  screen = await waitForScreen(page, (s) => !entry(s, featured('Portrait')), 5);
+  check(!entry(screen, featured('Portrait')), 'the pop-up closes');
+
+  // The downloaded table's title, then a game and back: the full-screen ad.
+  await tapPath(page, 'UI/MainMenu/Cards/ButtonGumption');
+  const title = (s) => entry(s, 'UI/Selection/Header/Title')?.text;
+  screen = await waitForScreen(page, (s) => title(s) === 'Острый ум', 10);
+  await shot(page, 'downloaded-title');
+  check(title(screen) === 'Острый ум',
+        `the downloaded table's title shows, in Russian (${title(screen)})`);
+  await tapPath(page, 'UI/Selection/List/View/Grid/SongEntry');
+  await tapPath(page, 'UI/Play/Header/ButtonBack');
+  await tapPath(page, 'UI/Selection/Header/ButtonBack');
+  const fullPicture = 'HouseAds/Canvas/FullScreen/PictureFrame/Picture';
+  screen = await waitForScreen(page, (s) => painted(s, fullPicture), 10);
+  await shot(page, 'full-screen-ad');
+  check(painted(screen, fullPicture), 'back from a game, the full-screen ad covers the screen');
+  await visit.close();
+
   fs.writeFileSync(path.join(shots, 'log.txt'), logs.join('\n') + '\n');
-  console.log(`the app started ${firstFrame} ms after the page was asked for; a frame costs ` +
+  console.log(`the first frame was drawn ${firstFrame} ms after the navigation began (main ran ` +
+              `${mainRan} ms after the page was asked for); a frame costs ` +
               `${frameCost.median.toFixed(1)} ms (slowest ${frameCost.slowest.toFixed(1)} ms); ` +
               `JS heap ${memoryMb} MB, wasm memory ${wasmMb} MB`);
 } finally {
   fs.writeFileSync(path.join(shots, 'log.txt'), logs.join('\n') + '\n');
   await browser.close();
   server.close();
+  for (const child of children) child.kill();
+  fs.rmSync(serverFolder, {recursive: true, force: true});
 }
 if (failures.length) {
   console.log(`phone test: ${failures.length} failure(s)`);

@@ -385,6 +385,10 @@ void AdServer::Install(httplib::Server& server) {
     const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
         const std::string host = request.get_header_value("Host");
         const Reply reply = Handle({request.method, request.target, host});
+        // The app's web page is served from elsewhere and may only read replies that allow
+        // it. They carry no one's secrets (the same to every asker), and the app's requests
+        // send no cookies or credentials.
+        response.set_header("Access-Control-Allow-Origin", "*");
         response.status = reply.status;
         if (!reply.location.empty()) {
             response.set_redirect(reply.location);

@@ -60,6 +60,8 @@ void SheetServer::Release() {
 void SheetServer::Install(httplib::Server& server) {
     server.Get(R"(/spreadsheets/d/([^/]+)/export)", [this](const httplib::Request& request,
                                                            httplib::Response& response) {
+        // Lets the app's web page, served from another port, read the tables.
+        response.set_header("Access-Control-Allow-Origin", "*");
         Tab tab;
         bool known = false;
         std::optional<std::uint64_t> faultSeed;
