@@ -55,6 +55,8 @@ function(merrylarks_web_page target)
         -sALLOW_MEMORY_GROWTH=1
         -sFORCE_FILESYSTEM=1
         -sFETCH=1
+        # Requests are the network's only; no copy of a reply is kept in IndexedDB.
+        -sFETCH_SUPPORT_INDEXEDDB=0
         -lidbfs.js
         # The screen report's text, read by the browser test.
         "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString']"

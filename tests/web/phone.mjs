@@ -4,7 +4,7 @@
 // Latvian and a start offline; then, in a fresh visit pointed at the native build's ad server
 // and spreadsheet stand-in, the downloaded table, the banner, the more-games pop-up (turned
 // too) and the full-screen ad. It saves a shot of each step into the folder given
-// (build-web/shots by default).
+// (build-web/shots by default). Last, servers that never answer are given up in time.
 //
 //   node tests/web/phone.mjs [SHOTS_FOLDER]
 //
@@ -13,6 +13,7 @@
 import fs from 'node:fs';
 import {spawn} from 'node:child_process';
 import http from 'node:http';
+import net from 'node:net';
 import {createRequire} from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
@@ -82,6 +83,11 @@ const adHost = await startServer(
     ['--port', '0', '--database', path.join(serverFolder, 'ads.sqlite3'),
      '--campaign', path.join(nativeDir, 'AdCampaign')],
     serverFolder, /listening on (http:\/\/127\.0\.0\.1:\d+)/);
+// A server that takes connections and never answers.
+const silentSockets = [];
+const silent = net.createServer((socket) => silentSockets.push(socket));
+await new Promise((done) => silent.listen(0, '127.0.0.1', done));
+const silentHost = `http://127.0.0.1:${silent.address().port}`;
 const sheetHost = await startServer(path.join(nativeDir, 'merrylarks_dev_server'), ['--port', '0'],
                                     serverFolder, /Serving document \S+ on (http:\S+)/);
 
@@ -378,6 +384,23 @@ try {
   check(painted(screen, fullPicture), 'back from a game, the full-screen ad covers the screen');
   await visit.close();
 
+  // Servers that never answer: the requests give up at the connect limit, as on the desktop,
+  // and the app goes on meanwhile.
+  const silentVisit = await browser.createBrowserContext();
+  page = await openPage(silentVisit);
+  from = logs.length;
+  await page.goto(`${origin}/merrylarks.html?sheet-host=${silentHost}&ad-host=${silentHost}`);
+  await canvasReady(page);
+  check(await waitForLog(/Event-OnBtnClickToMainMenu/, from, 30),
+        'the main menu opens while its servers say nothing');
+  await waitForScreen(page, (s) => entry(s, 'UI/MainMenu/Footer/ButtonOptions'), 5);
+  await tapPath(page, 'UI/MainMenu/Footer/ButtonOptions');
+  check(await waitForLog(/OnBtnClickOptions/, from, 5), 'and takes taps');
+  check(await waitForLog(/Connection timed out after 1\d{4} milliseconds/, from, 20),
+        'the silent servers are given up at the connect limit');
+  await shot(page, 'silent-servers');
+  await silentVisit.close();
+
   fs.writeFileSync(path.join(shots, 'log.txt'), logs.join('\n') + '\n');
   console.log(`the first frame was drawn ${firstFrame} ms after the navigation began (main ran ` +
               `${mainRan} ms after the page was asked for); a frame costs ` +
@@ -388,6 +411,8 @@ try {
   await browser.close();
   server.close();
   for (const child of children) child.kill();
+  for (const socket of silentSockets) socket.destroy();
+  silent.close();
   fs.rmSync(serverFolder, {recursive: true, force: true});
 }
 if (failures.length) {

@@ -190,6 +190,8 @@ void WindowBackend::UpdateFacts() {
         facts_.dpi = dpi;
     }
 #ifdef __EMSCRIPTEN__
+    // The browser reports no display DPI; on a phone a CSS pixel is the 160-dpi point.
+    facts_.dpi = static_cast<float>(160.0 * EM_ASM_DOUBLE(return window.devicePixelRatio || 1));
     options_.safeInsets = {BrowserSafeInset(0), BrowserSafeInset(1), BrowserSafeInset(2),
                            BrowserSafeInset(3)};
 #endif

@@ -34,6 +34,7 @@ struct WebRequest::Transfer {
     std::string error;
     double totalSeconds = 0;
     SteadyClock::time_point deadline;
+    SteadyClock::time_point launched;  // when handed to the browser
     bool waiting = false;  // made, not handed to the browser yet
     WebLimits limits;
     std::optional<std::string> postBody;
@@ -104,9 +105,26 @@ std::string OverLimitText(const Transfer& transfer) {
 }
 
 void CheckDeadline(Transfer& transfer) {
-    if (!transfer.done && SteadyClock::now() >= transfer.deadline + kDeadlineMargin) {
+    if (transfer.done) {
+        return;
+    }
+    const auto now = SteadyClock::now();
+    if (now >= transfer.deadline + kDeadlineMargin) {
         Fail(transfer,
              "Request timed out after " + std::to_string(transfer.totalSeconds) + " seconds");
+        return;
+    }
+    // The browser has no connect time limit of its own (and waits minutes for a host that
+    // never answers): a request with no reply's headers by the desktop's connect limit ends
+    // as libcurl ends it there.
+    const auto waited = now - transfer.launched;
+    if (transfer.fetch && transfer.fetch->readyState < 2 &&
+        waited >= std::chrono::duration<double>(transfer.limits.connectSeconds)) {
+        Fail(transfer,
+             "Connection timed out after " +
+                 std::to_string(
+                     std::chrono::duration_cast<std::chrono::milliseconds>(waited).count()) +
+                 " milliseconds");
     }
 }
 
@@ -204,7 +222,9 @@ void Launch(Transfer& t) {
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);
     std::strcpy(attr.requestMethod, t.postBody ? "POST" : "GET");
-    attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
+    // Without REPLACE every request would first look for a cached copy in the browser's
+    // database, which the app never keeps there.
+    attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY | EMSCRIPTEN_FETCH_REPLACE;
     attr.onsuccess = OnSuccess;
     attr.onerror = OnError;
     attr.onprogress = OnProgress;
@@ -221,6 +241,7 @@ void Launch(Transfer& t) {
         attr.requestDataSize = t.postBody->size();
     }
     S().inFlight.push_back(&t);
+    t.launched = SteadyClock::now();
     // The browser copies the body when it sends it, at once.
     t.fetch = emscripten_fetch(&attr, t.url.c_str());
     t.postBody.reset();
