@@ -59,8 +59,9 @@ TEST_F(LaunchHostsTest, ForeignHostsAreRefusedAndTheRunKeepsItsServers) {
     launch_hosts::Apply(page);
     EXPECT_EQ(LocalizationsDownloader::sheetHost, sheetBefore);
     EXPECT_EQ(HouseAdsManager::server, HouseAdsManager::kDefaultServer);
-    EXPECT_TRUE(log_.Has("The launch address's ad-host \"http://evil.example\" is neither this "
-                         "page's host nor this device; it is not used"));
+    EXPECT_TRUE(
+        log_.Has("The launch address's ad-host \"http://evil.example\" is neither this "
+                 "page's host nor this device; it is not used"));
 }
 
 }  // namespace

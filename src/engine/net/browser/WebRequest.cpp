@@ -35,7 +35,7 @@ struct WebRequest::Transfer {
     double totalSeconds = 0;
     SteadyClock::time_point deadline;
     SteadyClock::time_point launched;  // when handed to the browser
-    bool waiting = false;  // made, not handed to the browser yet
+    bool waiting = false;              // made, not handed to the browser yet
     WebLimits limits;
     std::optional<std::string> postBody;
 };
