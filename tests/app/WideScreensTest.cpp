@@ -111,6 +111,54 @@ TEST_P(WideScreensTest, MainMenuCardsFillTheRoomBetweenHeaderAndFooter) {
     }
 }
 
+// The play screen: on a wide screen with room for two columns the text fills the height at
+// the left and the player stands at the right; elsewhere the player is under the text. Turned,
+// it takes the other arrangement.
+TEST_P(WideScreensTest, PlayScreenPutsTextAndPlayerSideBySideWhereThereIsRoom) {
+    const std::string name = shape_.name;
+    const bool columns =
+        name == "Wide" || name == "UltraWide" || name == "Wide_Notch" || name == "UltraWide_Notch";
+    Build();
+    ToMainMenu();
+    OpenGame(GameType::Imagination, 0);
+    const auto check = [this](bool sideBySide, int width, int height, const Shape& insets) {
+        world.Step(30);
+        engine::SceneObject& screen = play->Owner();
+        const ScreenRect text =
+            ClipOf(*screen.Find("TextView/View")->GetComponent<toolkit::ScrollView>());
+        const ScreenRect player = Around(*screen.Find("Player"));
+        const ScreenRect header = Around(*screen.Find("Header"));
+        std::ostringstream where;
+        where << "text " << text << ", player " << player << ", header " << header;
+        EXPECT_FALSE(text.Overlaps(player)) << where.str();
+        EXPECT_FALSE(text.Overlaps(header)) << where.str();
+        EXPECT_FALSE(player.Overlaps(header)) << where.str();
+        EXPECT_TRUE(text.left >= insets.left - 1 && player.right <= width - insets.right + 1 &&
+                    player.bottom <= height - insets.bottom + 1)
+            << where.str();
+        if (sideBySide) {
+            EXPECT_GE(player.left, text.right) << where.str();
+            const float below = height - insets.bottom - header.bottom;
+            EXPECT_GE(text.bottom - text.top, 0.8f * below) << where.str();
+            // The player in the middle of the height below the header.
+            EXPECT_NEAR((player.top + player.bottom) / 2, header.bottom + below / 2, 0.05f * below)
+                << where.str();
+        } else {
+            EXPECT_GE(player.top, text.bottom) << where.str();
+        }
+    };
+    {
+        SCOPED_TRACE("as built");
+        check(columns, shape_.width, shape_.height, shape_);
+    }
+    if (columns) {
+        // A quarter turn: a tall screen, with the notch gone to the top or bottom.
+        engine::Platform::Current().Rotate();
+        SCOPED_TRACE("turned");
+        check(false, shape_.height, shape_.width, Shape{"", 0, 0});
+    }
+}
+
 // The tagline in each language on each shape.
 class TaglineTest : public ShapedScreens,
                     public ::testing::WithParamInterface<std::tuple<Shape, const char*>> {

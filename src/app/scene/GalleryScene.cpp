@@ -396,13 +396,6 @@ void BuildLabelTweens(SceneObject& page) {
     }
 }
 
-float VirtualWidth() {
-    if (const std::vector<toolkit::Root*> roots = toolkit::Root::All(); !roots.empty()) {
-        return roots.front()->VirtualSize().x;
-    }
-    return toolkit::Root::kTallWidth;
-}
-
 }  // namespace
 
 UIGalleryScreen& BuildGallery(SceneObject& ui) {

@@ -27,6 +27,29 @@ float SafeVirtualHeight() {
     return VirtualHeight() * platform.SafeArea().height / height;
 }
 
+float VirtualWidth() {
+    if (const std::vector<toolkit::Root*> roots = toolkit::Root::All(); !roots.empty()) {
+        return roots.front()->VirtualSize().x;
+    }
+    const auto& facts = engine::Platform::Current().Facts();
+    const float w = static_cast<float>(std::max(1, facts.screenWidth));
+    const float h = static_cast<float>(std::max(1, facts.screenHeight));
+    return VirtualHeight() * w / h;
+}
+
+float SafeVirtualWidth() {
+    const engine::Platform& platform = engine::Platform::Current();
+    const float width = static_cast<float>(std::max(1, platform.Facts().screenWidth));
+    return VirtualWidth() * platform.SafeArea().width / width;
+}
+
+float SafeVirtualCentreX() {
+    const engine::Platform& platform = engine::Platform::Current();
+    const float width = static_cast<float>(std::max(1, platform.Facts().screenWidth));
+    const engine::ScreenRect safe = platform.SafeArea();
+    return (safe.x + safe.width / 2 - width / 2) * VirtualWidth() / width;
+}
+
 std::shared_ptr<toolkit::Atlas> MainAtlas() {
     return toolkit::Atlas::Load("ui/Main");
 }

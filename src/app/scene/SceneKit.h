@@ -47,6 +47,11 @@ engine::SceneObject& Place(engine::SceneObject& object, float x, float y);
 float VirtualHeight();
 // The height of the screen's safe area (clear of notches) in the same units.
 float SafeVirtualHeight();
+// The width of the interface's virtual space, and of the safe area, in the same units.
+float VirtualWidth();
+float SafeVirtualWidth();
+// How far the safe area's middle lies right of the screen's, in the same units.
+float SafeVirtualCentreX();
 
 // A sprite of the atlas, `width` x `height`, tinted.
 toolkit::Sprite& AddSprite(engine::SceneObject& parent, const std::string& name,

@@ -15,6 +15,8 @@ namespace {
 
 // The height of the fade over a scrolling view's bottom edge.
 constexpr float kFade = 56;
+// The player's place above the bottom of a tall screen, as the play screen is built.
+constexpr float kPlayerHeight = 230;
 
 void SetAnchorOffset(engine::SceneObject& object, float x, float y) {
     if (auto* anchor = object.GetComponent<UIOptimizedAnchor>()) {
@@ -74,13 +76,31 @@ void LayOutSelection(engine::SceneObject& selection) {
 }
 
 void LayOutPlay(engine::SceneObject& play) {
-    // The text fills what the header and the player leave.
-    const float textHeight = std::max(200.0f, SafeVirtualHeight() - 180 - 420);
+    // A tall screen stacks the text over the player. A wide one with room for two columns
+    // puts the text at the left, as tall as the screen allows, and the player at the right,
+    // in the middle of the height below the header: a single column there would leave most
+    // of the screen empty and show a few lines of the text at a time.
+    // The text's window is 660 wide and the player 600: side by side with a gap they take
+    // about 1400. Each column's middle lies a quarter of the safe width from the safe area's,
+    // at most 380.
+    const float safeWidth = SafeVirtualWidth();
+    const bool columns = safeWidth >= 1400;
+    const float column = std::min(380.0f, safeWidth / 4);
+    const float centre = columns ? SafeVirtualCentreX() : 0;
+    const float textHeight = columns ? SafeVirtualHeight() - 180 - 40
+                                     : std::max(200.0f, SafeVirtualHeight() - 180 - 420);
     for (const char* name : {"TextView", "NextView"}) {
         if (engine::SceneObject* frame = play.Find(name)) {
-            SetAnchorOffset(*frame, 0, -(170 + textHeight / 2));
+            SetAnchorOffset(*frame, columns ? centre - column : 0, -(170 + textHeight / 2));
             FitScrollView(*frame, textHeight, name == std::string("TextView") ? "Text" : "Grid");
         }
+    }
+    if (engine::SceneObject* player = play.Find("Player")) {
+        // The player's parts reach from 160 below its middle (the time) to 124 above it (the
+        // play button): in two columns that span sits in the middle of the room below the
+        // header.
+        SetAnchorOffset(*player, columns ? centre + column : 0,
+                        columns ? (SafeVirtualHeight() - 170) / 2 + 18 : kPlayerHeight);
     }
 }
 
