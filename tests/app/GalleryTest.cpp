@@ -259,7 +259,7 @@ TEST_F(GalleryTest, LongPressOnTheCreditsLogoOpensItAndEscapeGoesBack) {
     ToMainMenu();
     Click(creditsButton);
     world.Advance(0.5);
-    gallery = world.Find("UI/Gallery")->GetComponent<UIGalleryScreen>();
+    EXPECT_EQ(world.Find("UI/Gallery"), nullptr) << "built only when first opened";
     const ScreenRect logo = RectOf(*world.Find("UI/Credits/Logo")->GetComponent<toolkit::Widget>());
     const engine::Vector2 centre{(logo.left + logo.right) / 2, (logo.top + logo.bottom) / 2};
 
@@ -269,10 +269,12 @@ TEST_F(GalleryTest, LongPressOnTheCreditsLogoOpensItAndEscapeGoesBack) {
     world.Advance(0.8);
     camera->PointerUp(centre);
     world.Advance(0.5);
-    EXPECT_FALSE(gallery->Shown());
+    EXPECT_EQ(world.Find("UI/Gallery"), nullptr);
 
     camera->PointerDown(centre);
     world.Advance(1.05);
+    ASSERT_NE(world.Find("UI/Gallery"), nullptr);
+    gallery = world.Find("UI/Gallery")->GetComponent<UIGalleryScreen>();
     EXPECT_TRUE(gallery->Shown());
     camera->PointerUp(centre);
     world.Step();
@@ -284,6 +286,14 @@ TEST_F(GalleryTest, LongPressOnTheCreditsLogoOpensItAndEscapeGoesBack) {
     EXPECT_FALSE(gallery->Shown());
     // Back where it was opened, not further: the same Escape did not also leave the credits.
     EXPECT_EQ(VisibleScreens(), std::vector<std::string>{"Credits"});
+    // Opened again, it is the same gallery, on its first page.
+    camera->PointerDown(centre);
+    world.Advance(1.05);
+    camera->PointerUp(centre);
+    world.Step();
+    EXPECT_EQ(world.Find("UI/Gallery")->GetComponent<UIGalleryScreen>(), gallery.Get());
+    EXPECT_TRUE(gallery->Shown());
+    EXPECT_EQ(gallery->CurrentPage(), 0);
 }
 
 TEST_F(GalleryTest, ButtonsTurnThePagesAroundAndBackCloses) {

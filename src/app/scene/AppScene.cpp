@@ -26,6 +26,7 @@
 #include "app/UISettingsScreen.h"
 #include "app/UIWebButton.h"
 #include "app/UIWelcomeMenu.h"
+#include "app/scene/GalleryScene.h"
 #include "app/scene/HouseAdsScene.h"
 #include "app/scene/MainScene.h"
 #include "app/scene/MoreGamesScene.h"
@@ -247,15 +248,25 @@ void BuildAppScene(engine::Scene& scene) {
     auto& web = At(creditsObject, "ButtonWeb").AddComponent<UIWebButton>();
     web.button = ButtonAt(creditsObject, "ButtonWeb");
     web.url = Config::WEB_SITE_URL;
-    // A long press on the logo opens the maintainers' gallery over the credits.
-    const Ref<UIGalleryScreen> gallery = On<UIGalleryScreen>(*ui, "Gallery");
+    // A long press on the logo opens the maintainers' gallery over the credits. Few ever open
+    // it, so it is built the first time (unless the app opens on it).
+    const Ref<KeyboardShortcuts> keys = controllerObject->GetComponent<KeyboardShortcuts>();
+    if (SceneObject* built = ui->Find("Gallery")) {
+        keys->gallery = built->GetComponent<UIGalleryScreen>();
+    }
     At(creditsObject, "Logo").GetComponent<toolkit::Sprite>()->SetHitTarget(true);
-    At(creditsObject, "Logo").AddComponent<LongPress>().onLongPress = [gallery] {
-        if (gallery) {
-            gallery->Show(true);
+    At(creditsObject, "Logo").AddComponent<LongPress>().onLongPress = [root = Ref<SceneObject>(*ui),
+                                                                       keys] {
+        if (!root || !keys) {
+            return;
         }
+        if (!keys->gallery) {
+            UIGalleryScreen& gallery = BuildGallery(*root);
+            LayOutGallery(gallery.Owner());
+            keys->gallery = gallery;
+        }
+        keys->gallery->Show(true);
     };
-    controllerObject->GetComponent<KeyboardShortcuts>()->gallery = gallery;
 
     // Settings.
     SceneObject& settingsObject = At(*ui, "Settings");

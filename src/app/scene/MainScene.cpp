@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/UIGalleryScreen.h"
 #include "app/scene/GalleryScene.h"
 #include "app/scene/GuiTemplates.h"
 #include "app/scene/SceneKit.h"
@@ -388,7 +389,9 @@ std::unique_ptr<engine::SceneObject> BuildInterface() {
     BuildPlay(*root);
     BuildCredits(*root);
     BuildSettings(*root);
-    BuildGallery(*root);
+    if (UIGalleryScreen::openAtStart) {
+        BuildGallery(*root);  // else built when first opened
+    }
     BuildGuiTemplates(*root);
     // The screens follow every new size, rotation and safe area: the watcher notices, the
     // layout sizes the root and fits the screens, the anchors move in from the edges.
