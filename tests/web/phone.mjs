@@ -26,6 +26,10 @@ const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..')
 const pageDir = process.env.WEB_BUILD_DIR || path.join(root, 'build-web');
 const shots = path.resolve(process.argv[2] || path.join(pageDir, 'shots'));
 fs.mkdirSync(shots, {recursive: true});
+// Only this run's shots: an earlier run's would pass for steps that took none.
+for (const name of fs.readdirSync(shots)) {
+  if (name.endsWith('.png')) fs.rmSync(path.join(shots, name));
+}
 
 const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                '.data': 'application/octet-stream', '.png': 'image/png',
@@ -289,6 +293,26 @@ try {
       }
     };
   }));
+
+  // Turned while it plays: the text and the player side by side.
+  await page.setViewport({width: 844, height: 390, deviceScaleFactor: 3, isMobile: true,
+                          hasTouch: true, isLandscape: true});
+  let turned = await waitForScreen(page, (s) => {
+    const text = entry(s, 'UI/Play/TextView/View/Text');
+    const button = entry(s, 'UI/Play/Player/ButtonPlay');
+    return text && button && button.rect[0] > text.clip[0] + text.clip[2];
+  }, 5);
+  await shot(page, 'playing-wide');
+  const turnedText = entry(turned, 'UI/Play/TextView/View/Text');
+  const turnedButton = entry(turned, 'UI/Play/Player/ButtonPlay');
+  check(turnedText && turnedButton &&
+            turnedButton.rect[0] > turnedText.clip[0] + turnedText.clip[2],
+        'turned, the player stands beside the text');
+  await page.setViewport({width: 390, height: 844, deviceScaleFactor: 3, isMobile: true,
+                          hasTouch: true});
+  await waitForScreen(page, (s) => entry(s, 'UI/Play/Player/ButtonPlay')?.rect[1] >
+                                       (entry(s, 'UI/Play/TextView/View/Text')?.clip[1] ?? 1e9),
+                      5);
 
   // A favourite survives a reload.
   await tap(page, 352, 48);  // the heart

@@ -13,8 +13,14 @@ class WebUtils {
 public:
     WebUtils() = delete;
 
-    // The app never runs inside a web page.
-    static bool IsWebGL() { return false; }
+    // Whether the app runs inside a web page: only its browser build does.
+    static bool IsWebGL() {
+#ifdef __EMSCRIPTEN__
+        return true;
+#else
+        return false;
+#endif
+    }
     // The address the app was launched from, as the platform reports it.
     static std::string GetWebArgumentsAsString();
     // The query arguments of that address, read once and kept: "page?a=1&&b=x=y&c" gives
