@@ -94,6 +94,15 @@ await new Promise((done) => silent.listen(0, '127.0.0.1', done));
 const silentHost = `http://127.0.0.1:${silent.address().port}`;
 const sheetHost = await startServer(path.join(nativeDir, 'merrylarks_dev_server'), ['--port', '0'],
                                     serverFolder, /Serving document \S+ on (http:\S+)/);
+// The same tables behind a bad service: error and sign-in pages, cut, trickling, oversized
+// and garbage bodies, redirect loops and hostile tables, picked from a seed. What it served
+// is read from its log (over four starts this seed gives, among others, an empty and an
+// oversized body, cut ones, a sign-in page, a redirect loop, garbage and a whole table).
+let faultLog = '';
+const faultHost = await startServer(
+    path.join(nativeDir, 'merrylarks_dev_server'), ['--port', '0', '--faults', '39'],
+    serverFolder, /Serving document \S+ on (http:\S+)/);
+children[children.length - 1].stdout.on('data', (data) => { faultLog += data; });
 
 const browser = await puppeteer.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
@@ -407,6 +416,26 @@ try {
   await shot(page, 'full-screen-ad');
   check(painted(screen, fullPicture), 'back from a game, the full-screen ad covers the screen');
   await visit.close();
+
+  // A bad spreadsheet service, over several starts: the page neither breaks nor freezes.
+  const faultVisit = await browser.createBrowserContext();
+  page = await openPage(faultVisit);
+  for (let start = 0; start < 4; ++start) {
+    from = logs.length;
+    await page.goto(`${origin}/merrylarks.html?sheet-host=${faultHost}`);
+    await canvasReady(page);
+    check(await waitForLog(/Event-OnBtnClickToMainMenu/, from, 30),
+          `start ${start + 1} against a bad service reaches the main menu`);
+    await waitForLog(/Localization download failed|Translation document|Loaded .* from/, from, 8);
+  }
+  await waitForScreen(page, (s) => entry(s, 'UI/MainMenu/Footer/ButtonOptions'), 5);
+  from = logs.length;
+  await tapPath(page, 'UI/MainMenu/Footer/ButtonOptions');
+  check(await waitForLog(/OnBtnClickOptions/, from, 5), 'and still takes taps');
+  await shot(page, 'bad-service');
+  const faults = new Set([...faultLog.matchAll(/\[([a-z-]+)\]/g)].map((found) => found[1]));
+  check(faults.size >= 6, `the bad service answered with several faults (${[...faults]})`);
+  await faultVisit.close();
 
   // Servers that never answer: the requests give up at the connect limit, as on the desktop,
   // and the app goes on meanwhile.
