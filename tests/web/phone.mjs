@@ -137,6 +137,10 @@ async function waitForLog(pattern, from, seconds = 20) {
   return false;
 }
 
+// The phone's screen, held upright and turned.
+const tall = {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true};
+const wide = {...tall, width: tall.height, height: tall.width, isLandscape: true};
+
 async function openPage(context = browser) {
   const page = await context.newPage();
   // When the app's first frame is drawn, counted from the navigation's start: the first time
@@ -157,7 +161,7 @@ async function openPage(context = browser) {
     });
   });
   await page.emulate({
-    viewport: {width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true},
+    viewport: tall,
     userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like ' +
                'Gecko) Chrome/120.0 Mobile Safari/537.36',
   });
@@ -229,6 +233,20 @@ async function tapPath(page, path) {
   });
   const [left, top, width, height] = item.rect;
   await tap(page, (left + width / 2) / scale, (top + height / 2) / scale);
+}
+
+// Opens the page at `query` (or reloads it when `query` is null) and checks that the app
+// reaches its main menu; the index into logs from where the start's lines begin.
+async function startApp(page, query, what) {
+  const from = logs.length;
+  if (query === null) {
+    await page.reload();
+  } else {
+    await page.goto(`${origin}/merrylarks.html${query}`);
+  }
+  await canvasReady(page);
+  check(await waitForLog(/Event-OnBtnClickToMainMenu/, from, 30), what);
+  return from;
 }
 
 async function canvasReady(page) {
@@ -304,8 +322,7 @@ try {
   }));
 
   // Turned while it plays: the text and the player side by side.
-  await page.setViewport({width: 844, height: 390, deviceScaleFactor: 3, isMobile: true,
-                          hasTouch: true, isLandscape: true});
+  await page.setViewport(wide);
   let turned = await waitForScreen(page, (s) => {
     const text = entry(s, 'UI/Play/TextView/View/Text');
     const button = entry(s, 'UI/Play/Player/ButtonPlay');
@@ -317,8 +334,7 @@ try {
   check(turnedText && turnedButton &&
             turnedButton.rect[0] > turnedText.clip[0] + turnedText.clip[2],
         'turned, the player stands beside the text');
-  await page.setViewport({width: 390, height: 844, deviceScaleFactor: 3, isMobile: true,
-                          hasTouch: true});
+  await page.setViewport(tall);
   await waitForScreen(page, (s) => entry(s, 'UI/Play/Player/ButtonPlay')?.rect[1] >
                                        (entry(s, 'UI/Play/TextView/View/Text')?.clip[1] ?? 1e9),
                       5);
@@ -328,10 +344,7 @@ try {
   await new Promise((done) => setTimeout(done, 1500));
   await shot(page, 'favourite');
   check((await storedText(page)).includes('FavDict'), 'the favourite is stored');
-  from = logs.length;
-  await page.reload();
-  await canvasReady(page);
-  check(await waitForLog(/Event-OnBtnClickToMainMenu/, from, 30), 'the main menu opens again');
+  from = await startApp(page, null, 'the main menu opens again');
   await new Promise((done) => setTimeout(done, 1000));
   await shot(page, 'after-reload');
   check((await storedText(page)).includes('FavDict'),
@@ -353,10 +366,7 @@ try {
   // Playable offline after the first visit: the service worker answers the reload.
   await page.evaluate(() => navigator.serviceWorker.ready);
   await page.setOfflineMode(true);
-  from = logs.length;
-  await page.reload();
-  await canvasReady(page);
-  check(await waitForLog(/Event-OnBtnClickToMainMenu/, from, 30), 'the page starts offline');
+  from = await startApp(page, null, 'the page starts offline');
   await new Promise((done) => setTimeout(done, 1000));
   await shot(page, 'offline');
   await page.setOfflineMode(false);
@@ -369,10 +379,8 @@ try {
   // fresh visit (a storage of its own: a first start), in the language its address asks for.
   const visit = await browser.createBrowserContext();
   page = await openPage(visit);
-  from = logs.length;
-  await page.goto(`${origin}/merrylarks.html?language=Russian&sheet-host=${sheetHost}&ad-host=${adHost}`);
-  await canvasReady(page);
-  check(await waitForLog(/Event-OnBtnClickToMainMenu/, from, 30), 'the main menu opens (servers)');
+  from = await startApp(page, `?language=Russian&sheet-host=${sheetHost}&ad-host=${adHost}`,
+                        'the main menu opens (servers)');
   check(await waitForLog(/launch address's ad-host is used/, from, 1),
         "the launch address's ad server is used");
   let screen = await waitForScreen(page, (s) => painted(s, 'HouseAds/Canvas/Banner') &&
@@ -388,14 +396,12 @@ try {
   await shot(page, 'more-games');
   check(painted(screen, featured('Portrait')), 'the more-games pop-up opens with its pictures');
   // The phone turns while the pop-up is open: it moves to the wide layout.
-  await page.setViewport({width: 844, height: 390, deviceScaleFactor: 3, isMobile: true,
-                          hasTouch: true, isLandscape: true});
+  await page.setViewport(wide);
   screen = await waitForScreen(page, (s) => painted(s, featured('Landscape')), 10);
   await shot(page, 'more-games-wide');
   check(painted(screen, featured('Landscape')) && !entry(screen, featured('Portrait')),
         'turned, the pop-up takes its wide layout');
-  await page.setViewport({width: 390, height: 844, deviceScaleFactor: 3, isMobile: true,
-                          hasTouch: true});
+  await page.setViewport(tall);
   screen = await waitForScreen(page, (s) => painted(s, featured('Portrait')), 10);
   await tapPath(page, 'MoreGames/Portrait/Panel/ButtonClose');
   screen = await waitForScreen(page, (s) => !entry(s, featured('Portrait')), 5);
@@ -421,11 +427,8 @@ try {
   const faultVisit = await browser.createBrowserContext();
   page = await openPage(faultVisit);
   for (let start = 0; start < 4; ++start) {
-    from = logs.length;
-    await page.goto(`${origin}/merrylarks.html?sheet-host=${faultHost}`);
-    await canvasReady(page);
-    check(await waitForLog(/Event-OnBtnClickToMainMenu/, from, 30),
-          `start ${start + 1} against a bad service reaches the main menu`);
+    from = await startApp(page, `?sheet-host=${faultHost}`,
+                          `start ${start + 1} against a bad service reaches the main menu`);
     await waitForLog(/Localization download failed|Translation document|Loaded .* from/, from, 8);
   }
   await waitForScreen(page, (s) => entry(s, 'UI/MainMenu/Footer/ButtonOptions'), 5);
@@ -441,11 +444,8 @@ try {
   // and the app goes on meanwhile.
   const silentVisit = await browser.createBrowserContext();
   page = await openPage(silentVisit);
-  from = logs.length;
-  await page.goto(`${origin}/merrylarks.html?sheet-host=${silentHost}&ad-host=${silentHost}`);
-  await canvasReady(page);
-  check(await waitForLog(/Event-OnBtnClickToMainMenu/, from, 30),
-        'the main menu opens while its servers say nothing');
+  from = await startApp(page, `?sheet-host=${silentHost}&ad-host=${silentHost}`,
+                        'the main menu opens while its servers say nothing');
   await waitForScreen(page, (s) => entry(s, 'UI/MainMenu/Footer/ButtonOptions'), 5);
   await tapPath(page, 'UI/MainMenu/Footer/ButtonOptions');
   check(await waitForLog(/OnBtnClickOptions/, from, 5), 'and takes taps');
