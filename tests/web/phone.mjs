@@ -254,10 +254,9 @@ async function canvasReady(page) {
                              {timeout: 60000});
 }
 
-// What the app keeps across visits, read from the page's data folder: the store's file and
-// its write-ahead log, where the latest saves may still be.
+// What the app keeps across visits, read from the page's data folder: the store's file.
 async function storedText(page) {
-  return page.evaluate(() => ['/data/prefs.db', '/data/prefs.db-wal'].map((file) => {
+  return page.evaluate(() => ['/data/prefs.db'].map((file) => {
     try {
       return new TextDecoder('latin1').decode(FS.readFile(file));
     } catch (error) {
@@ -339,16 +338,17 @@ try {
                                        (entry(s, 'UI/Play/TextView/View/Text')?.clip[1] ?? 1e9),
                       5);
 
-  // A favourite survives a reload.
-  await tap(page, 352, 48);  // the heart
-  await new Promise((done) => setTimeout(done, 1500));
-  await shot(page, 'favourite');
-  check((await storedText(page)).includes('FavDict'), 'the favourite is stored');
+  // A favourite survives a reload, even one right after the tap, before the browser's
+  // database can have kept the save (that takes it a few hundred milliseconds).
+  await page.touchscreen.tap(352, 48);  // the heart
+  await new Promise((done) => setTimeout(done, 150));
   from = await startApp(page, null, 'the main menu opens again');
   await new Promise((done) => setTimeout(done, 1000));
   await shot(page, 'after-reload');
   check((await storedText(page)).includes('FavDict'),
-        'the favourite is still there after the reload');
+        'the favourite tapped just before the reload is still there');
+  const count = entry(await report(page), 'UI/MainMenu/Cards/ButtonFavorite/Count')?.text;
+  check(/^1\b/.test(count || ''), `and the main menu counts it (${count})`);
 
   // The settings switch to Latvian.
   from = logs.length;

@@ -310,6 +310,13 @@ std::optional<Failure> ApplyConnectionSettings(Store& s) {
         return FailureOf(s.db, rc);
     }
     std::string mode;
+#ifdef __EMSCRIPTEN__
+    // The page's file lives in memory and is kept by copying whole files to the browser's
+    // storage after each save: a log would be one more file to copy, growing with every save,
+    // and a journal on disk buys nothing there, since only files between saves are copied.
+    rc = SetJournalMode(s.db, "PRAGMA journal_mode=MEMORY", mode);
+    return rc == SQLITE_OK ? std::nullopt : std::optional<Failure>(FailureOf(s.db, rc));
+#endif
     std::string why;
     if (SideNameBlocked(s.filePath, "-wal") || SideNameBlocked(s.filePath, "-shm")) {
         why = "its name is taken";
