@@ -221,7 +221,11 @@ void Label::OnFill(WidgetGeometry& geometry) {
     const float scale = found.rootScale * underRoot;
     int size = fontSize_;
     TextLayoutResult result = Layout(size, scale);
-    if (overflow_ == Overflow::ShrinkContent && result.height > Height() + kFitSlack) {
+    // Shrinking shows all of the text: within the height and, with a line limit, within it.
+    const auto fits = [this](const TextLayoutResult& layout) {
+        return layout.height <= Height() + kFitSlack && !layout.truncated;
+    };
+    if (overflow_ == Overflow::ShrinkContent && !fits(result)) {
         // The largest size that fits, by halving the range; the smallest size when none does
         // (laid out only then).
         int low = 1;
@@ -231,7 +235,7 @@ void Label::OnFill(WidgetGeometry& geometry) {
         while (low <= high) {
             const int middle = (low + high) / 2;
             TextLayoutResult attempt = Layout(middle, scale);
-            if (attempt.height <= Height() + kFitSlack) {
+            if (fits(attempt)) {
                 best = std::move(attempt);
                 size = middle;
                 low = middle + 1;

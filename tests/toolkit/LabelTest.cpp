@@ -81,6 +81,14 @@ TEST_F(LabelTest, ShrinksToFitAndClampsLines) {
     Label& roomy = MakeLabel("Īss", 200, 60, toolkit::Overflow::ShrinkContent);
     EXPECT_EQ(roomy.FinalFontSize(), 32) << "text that fits keeps its size";
 
+    // With a line limit, shrinking keeps every word and stays within the limit.
+    Label& oneLine = MakeLabel("Glāžšķūņa rūķīši", 180, 50, toolkit::Overflow::ShrinkContent);
+    oneLine.SetMaxLineCount(1);
+    ASSERT_EQ(oneLine.Lines().size(), 1u);
+    EXPECT_EQ(oneLine.Lines()[0], "Glāžšķūņa rūķīši");
+    EXPECT_LT(oneLine.FinalFontSize(), 32);
+    EXPECT_LE(oneLine.PrintedSize().x, 180.5f);
+
     Label& clamped = MakeLabel(text, 200, 80, toolkit::Overflow::ClampContent);
     EXPECT_LE(clamped.PrintedSize().y, 80.5f);
     EXPECT_GE(clamped.Lines().size(), 1u);

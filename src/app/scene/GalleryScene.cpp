@@ -182,6 +182,9 @@ void BuildDeformationPage(SceneObject& page, int firstStyle) {
             const std::string caption = styleName + "\nstrength " + Number(value);
             SceneObject& stage = AddCard(page, styleName + "_" + Number(value), caption);
             toolkit::Label& sample = Text(stage, "Sample", texts[column], 180, 50, 30);
+            // One line, smaller where a long word would not fit: a style bends a line, and a
+            // second one would cross the first.
+            sample.SetMaxLineCount(1);
             LabelDeformation::Set(sample, entry.style, value);
         }
     }
