@@ -17,6 +17,7 @@
 #include "engine/Utf8.h"
 #include "engine/core/SceneObject.h"
 #include "engine/platform/Platform.h"
+#include "util/encoding/EncodingUtils.h"
 
 namespace {
 
@@ -103,22 +104,10 @@ std::optional<engine::Color> MoreGamesManager::HexToRGB(const std::string& color
     if (colorString.size() != 6) {
         return engine::Color::White();
     }
-    const auto digit = [](char c) -> int {
-        if (c >= '0' && c <= '9') {
-            return c - '0';
-        }
-        if (c >= 'a' && c <= 'f') {
-            return c - 'a' + 10;
-        }
-        if (c >= 'A' && c <= 'F') {
-            return c - 'A' + 10;
-        }
-        return -1;
-    };
     int channel[3] = {};
     for (int i = 0; i < 3; ++i) {
-        const int high = digit(colorString[2 * i]);
-        const int low = digit(colorString[2 * i + 1]);
+        const int high = EncodingUtils::HexDigitValue(colorString[2 * i]);
+        const int low = EncodingUtils::HexDigitValue(colorString[2 * i + 1]);
         if (high < 0 || low < 0) {
             return std::nullopt;
         }
@@ -258,32 +247,26 @@ void MoreGamesManager::Start() {
     StartRoutine(DownloadData([this](const std::string& message, const std::string& data) {
         OnXmlDataDownloaded(message, data);
     }));
-    if (_moreGamesButtons) {
-        for (const engine::Ref<toolkit::canvas::Button>& button : *_moreGamesButtons) {
+    const auto bind = [&self](const auto& buttons, void (MoreGamesManager::*handler)(),
+                              const char* missing) {
+        if (!buttons) {
+            engine::Log::Error(missing);
+            return;
+        }
+        for (const engine::Ref<toolkit::canvas::Button>& button : *buttons) {
             if (button) {
-                button->onClick.Add([self] {
+                button->onClick.Add([self, handler] {
                     if (self) {
-                        self->ButtonEvent_MoreGamesClicked();
+                        ((*self).*handler)();
                     }
                 });
             }
         }
-    } else {
-        engine::Log::Error("MoreGamesManager: Error missing reference to more game button !");
-    }
-    if (_closeButtons) {
-        for (const engine::Ref<toolkit::canvas::Button>& button : *_closeButtons) {
-            if (button) {
-                button->onClick.Add([self] {
-                    if (self) {
-                        self->ButtonEvent_CloseButtonClicked();
-                    }
-                });
-            }
-        }
-    } else {
-        engine::Log::Error("MoreGamesManager: Error missing reference to close button !");
-    }
+    };
+    bind(_moreGamesButtons, &MoreGamesManager::ButtonEvent_MoreGamesClicked,
+         "MoreGamesManager: Error missing reference to more game button !");
+    bind(_closeButtons, &MoreGamesManager::ButtonEvent_CloseButtonClicked,
+         "MoreGamesManager: Error missing reference to close button !");
 }
 
 void MoreGamesManager::OnDestroyed() {

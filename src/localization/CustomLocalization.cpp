@@ -16,6 +16,7 @@
 #include "localization/The.h"
 #include "toolkit/LocalizationTable.h"
 #include "util/Utils.h"
+#include "util/encoding/EncodingUtils.h"
 
 using toolkit::LocalizationTable;
 
@@ -46,19 +47,6 @@ bool Usable(const std::string& name) {
            std::find(known.begin(), known.end(), name) != known.end();
 }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 // A launch argument as a browser may have written it: "%52ussian", "Russian#top". A broken
 // escape is kept as it stands.
 std::string DecodedArgument(const std::string& value) {
@@ -67,9 +55,10 @@ std::string DecodedArgument(const std::string& value) {
         if (value[i] == '#') {
             break;
         }
-        if (value[i] == '%' && i + 2 < value.size() && HexValue(value[i + 1]) >= 0 &&
-            HexValue(value[i + 2]) >= 0) {
-            out += static_cast<char>(HexValue(value[i + 1]) * 16 + HexValue(value[i + 2]));
+        const int high = i + 2 < value.size() ? EncodingUtils::HexDigitValue(value[i + 1]) : -1;
+        const int low = i + 2 < value.size() ? EncodingUtils::HexDigitValue(value[i + 2]) : -1;
+        if (value[i] == '%' && high >= 0 && low >= 0) {
+            out += static_cast<char>(high * 16 + low);
             i += 2;
         } else if (value[i] == '+') {
             out += ' ';

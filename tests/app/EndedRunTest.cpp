@@ -23,6 +23,7 @@
 #include "devserver/LocalServer.h"
 #include "support/AppProcess.h"
 #include "support/TempFolder.h"
+#include "support/VirtualDisplay.h"
 
 namespace {
 
@@ -192,44 +193,14 @@ INSTANTIATE_TEST_SUITE_P(Runs, HeadlessRunEndsTest, ::testing::ValuesIn(kHeadles
 
 // The window, on a virtual X display when the machine has one.
 TEST(WindowRunEndsTest, OnSigtermAsANormalQuit) {
-    fs::path xvfb;
-    std::istringstream path(std::getenv("PATH") ? std::getenv("PATH") : "");
-    for (std::string folder; std::getline(path, folder, ':') && xvfb.empty();) {
-        if (!folder.empty() && fs::exists(fs::path(folder) / "Xvfb")) {
-            xvfb = fs::path(folder) / "Xvfb";
-        }
-    }
-    if (xvfb.empty()) {
-        GTEST_SKIP() << "no Xvfb here for a window";
-    }
     testing_support::TempFolder folder;
-    // Xvfb picks a free display and writes its number once it takes connections.
-    ChildProcess display(xvfb,
-                         {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "720x1280x24"},
-                         folder.Path());
-    std::string number;
-    const auto numberLine = [&] {
-        std::istringstream lines(display.Output());
-        for (std::string line; std::getline(lines, line);) {
-            if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos &&
-                lines.good()) {
-                number = line;
-                return true;
-            }
-        }
-        return false;
-    };
-    if (!display.WaitFor(numberLine)) {
-        GTEST_SKIP() << "Xvfb gave no display here: " << display.Output();
+    const testing_support::VirtualDisplay display(folder.Path(), "720x1280x24");
+    if (!display.Ready()) {
+        GTEST_SKIP() << display.Problem();
     }
-
-    // The desktop's own libraries (D-Bus under SDL's video) keep a little memory to the end,
-    // which a sanitizer build would report as this run's leak.
-    const char* asan = std::getenv("ASAN_OPTIONS");
     ChildProcess app(MERRYLARKS_BINARY,
                      AppArguments({"--data-dir", (folder.Path() / "data").string()}), folder.Path(),
-                     {"DISPLAY=:" + number, "WAYLAND_DISPLAY=", "SDL_AUDIODRIVER=dummy",
-                      std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":detect_leaks=0"});
+                     display.WindowEnvironment());
     ASSERT_TRUE(app.WaitFor([&] { return Has(app.Output(), kRunning); })) << app.Output();
     app.Signal(SIGTERM);
     ASSERT_TRUE(app.WaitForExit()) << app.Output();

@@ -29,33 +29,11 @@ protected:
 
     // Pixels inside `rect` that change when `label` is made transparent.
     int PaintedPixels(toolkit::Label& label, const ScreenRect& rect) {
-        const int width = world.Facts().screenWidth;
-        const int height = world.Facts().screenHeight;
-        std::vector<engine::Color> with(static_cast<std::size_t>(width * height));
-        sdl::OffscreenScreen& screen = Paint();
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                with[static_cast<std::size_t>(y * width + x)] = screen.PixelAt(x, y);
-            }
+        int inside = 0;
+        for (const auto& [x, y] : PixelsPaintedBy(label)) {
+            inside += rect.Contains(x + 0.5f, y + 0.5f) ? 1 : 0;
         }
-        const float alpha = label.Alpha();
-        label.SetAlpha(0);
-        world.Step();
-        Paint();
-        label.SetAlpha(alpha);
-        int changed = 0;
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                const engine::Color a = with[static_cast<std::size_t>(y * width + x)];
-                const engine::Color b = screen.PixelAt(x, y);
-                const float change =
-                    std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-                if (change >= 8 / 255.0f && rect.Contains(x + 0.5f, y + 0.5f)) {
-                    ++changed;
-                }
-            }
-        }
-        return changed;
+        return inside;
     }
 
     void ExpectRisingUnderTheHeart(const char* shown) {

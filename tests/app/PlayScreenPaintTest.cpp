@@ -45,38 +45,16 @@ protected:
     };
     TextPixels PaintedText(const ScreenRect& frame) {
         world.Step(30);  // presses and springs settle
-        const int width = world.Facts().screenWidth;
-        const int height = world.Facts().screenHeight;
-        std::vector<engine::Color> with(static_cast<std::size_t>(width * height));
-        sdl::OffscreenScreen& screen = Paint();
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                with[static_cast<std::size_t>(y * width + x)] = screen.PixelAt(x, y);
-            }
-        }
-        const float alpha = text->Alpha();
-        text->SetAlpha(0);
-        world.Step();
-        Paint();
-        text->SetAlpha(alpha);
+        const std::vector<std::pair<int, int>> painted = PixelsPaintedBy(*text);
         world.Step();
         TextPixels pixels;
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                const engine::Color a = with[static_cast<std::size_t>(y * width + x)];
-                const engine::Color b = screen.PixelAt(x, y);
-                const float change =
-                    std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-                if (change < 8 / 255.0f) {
-                    continue;
-                }
-                // Inside the frame, give or take its edge pixels.
-                if (ScreenRect{frame.left - 1, frame.top - 1, frame.right + 1, frame.bottom + 1}
-                        .Contains(x + 0.5f, y + 0.5f)) {
-                    ++pixels.inside;
-                } else if (pixels.outside++ == 0) {
-                    pixels.firstOutside = std::to_string(x) + "," + std::to_string(y);
-                }
+        // Inside the frame, give or take its edge pixels.
+        const ScreenRect edge{frame.left - 1, frame.top - 1, frame.right + 1, frame.bottom + 1};
+        for (const auto& [x, y] : painted) {
+            if (edge.Contains(x + 0.5f, y + 0.5f)) {
+                ++pixels.inside;
+            } else if (pixels.outside++ == 0) {
+                pixels.firstOutside = std::to_string(x) + "," + std::to_string(y);
             }
         }
         return pixels;

@@ -1,6 +1,7 @@
 #include "app/ScreensFixture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <ostream>
 
@@ -237,6 +238,36 @@ sdl::OffscreenScreen& ScreensFixture::Paint() {
     EXPECT_TRUE(screen_);
     screen_->Paint();
     return *screen_;
+}
+
+std::vector<std::pair<int, int>> ScreensFixture::PixelsPaintedBy(toolkit::Label& label) {
+    const int width = world.Facts().screenWidth;
+    const int height = world.Facts().screenHeight;
+    std::vector<engine::Color> with(static_cast<std::size_t>(width * height));
+    sdl::OffscreenScreen& screen = Paint();
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            with[static_cast<std::size_t>(y * width + x)] = screen.PixelAt(x, y);
+        }
+    }
+    const float alpha = label.Alpha();
+    label.SetAlpha(0);
+    world.Step();
+    Paint();
+    label.SetAlpha(alpha);
+    std::vector<std::pair<int, int>> painted;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const engine::Color a = with[static_cast<std::size_t>(y * width + x)];
+            const engine::Color b = screen.PixelAt(x, y);
+            const float change =
+                std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            if (change >= 8 / 255.0f) {
+                painted.emplace_back(x, y);
+            }
+        }
+    }
+    return painted;
 }
 
 std::vector<std::string> ScreensFixture::VisibleScreens() const {

@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/KeyboardShortcuts.h"
@@ -110,6 +111,10 @@ protected:
     static ScreenRect ScreenBounds(const std::array<engine::Vector3, 4>& corners);
     // The screen painted as it is now, in memory.
     sdl::OffscreenScreen& Paint();
+    // The screen pixels (x, y) that `label` paints: those that change by a visible step when
+    // it is made transparent, the screen painted with it and without it (one frame between;
+    // its alpha is put back after).
+    std::vector<std::pair<int, int>> PixelsPaintedBy(toolkit::Label& label);
 
     // The controller and its screens.
     Ref<UIMainScreen> main;

@@ -12,21 +12,12 @@
 #include "app/PicturesFolder.h"
 #include "support/AppProcess.h"
 #include "support/TempFolder.h"
+#include "support/VirtualDisplay.h"
 
 namespace {
 
+using testing_support::PngSize;
 using testing_support::RunResult;
-
-// Width and height from a PNG file's header.
-std::pair<int, int> PngSize(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    unsigned char header[24] = {};
-    in.read(reinterpret_cast<char*>(header), sizeof header);
-    const auto word = [&](int at) {
-        return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3];
-    };
-    return {word(16), word(20)};
-}
 
 std::vector<std::string> Files(const std::filesystem::path& folder) {
     std::vector<std::string> names;

@@ -13,67 +13,28 @@
 
 #include "support/AppProcess.h"
 #include "support/TempFolder.h"
+#include "support/VirtualDisplay.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path OnPath(const std::string& program) {
-    std::istringstream path(std::getenv("PATH") ? std::getenv("PATH") : "");
-    for (std::string folder; std::getline(path, folder, ':');) {
-        if (!folder.empty() && fs::exists(fs::path(folder) / program)) {
-            return fs::path(folder) / program;
-        }
-    }
-    return {};
-}
-
-// Width and height from a PNG's header.
-std::pair<int, int> PngSize(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    unsigned char header[24] = {};
-    in.read(reinterpret_cast<char*>(header), sizeof header);
-    const auto word = [&](int at) {
-        return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3];
-    };
-    return {word(16), word(20)};
-}
-
 TEST(WindowResizeTest, AWindowResizedFromOutsideIsLaidOutAnew) {
-    const fs::path xvfb = OnPath("Xvfb");
-    const fs::path xdotool = OnPath("xdotool");
-    if (xvfb.empty() || xdotool.empty()) {
-        GTEST_SKIP() << "no Xvfb or xdotool here for a window";
+    const fs::path xdotool = testing_support::ProgramOnPath("xdotool");
+    if (xdotool.empty()) {
+        GTEST_SKIP() << "no xdotool here to resize a window";
     }
     testing_support::TempFolder folder;
-    testing_support::ChildProcess display(
-        xvfb, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1600x1600x24"},
-        folder.Path());
-    std::string number;
-    const auto numberLine = [&] {
-        std::istringstream lines(display.Output());
-        for (std::string line; std::getline(lines, line);) {
-            if (!line.empty() && line.find_first_not_of("0123456789") == std::string::npos &&
-                lines.good()) {
-                number = line;
-                return true;
-            }
-        }
-        return false;
-    };
-    if (!display.WaitFor(numberLine)) {
-        GTEST_SKIP() << "Xvfb gave no display here: " << display.Output();
+    const testing_support::VirtualDisplay display(folder.Path(), "1600x1600x24");
+    if (!display.Ready()) {
+        GTEST_SKIP() << display.Problem();
     }
-    const std::string screen = "DISPLAY=:" + number;
-    const char* asan = std::getenv("ASAN_OPTIONS");
     testing_support::ChildProcess app(
         MERRYLARKS_BINARY,
         testing_support::AppArguments({"--screen", "480x800", "--data-dir",
                                        (folder.Path() / "data").string(), "--screenshot",
                                        "last.png", "--report", "last.json"}),
-        folder.Path(),
-        {screen, "WAYLAND_DISPLAY=", "SDL_AUDIODRIVER=dummy",
-         std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":detect_leaks=0"});
+        folder.Path(), display.WindowEnvironment());
     // The main menu, past the start screen.
     ASSERT_TRUE(app.WaitFor([&] {
         return app.Output().find("Event-OnBtnClickToWelcomeMenu") != std::string::npos;
@@ -82,7 +43,7 @@ TEST(WindowResizeTest, AWindowResizedFromOutsideIsLaidOutAnew) {
     // Wide and short now, as a window manager might make it.
     testing_support::ChildProcess resize(
         xdotool, {"search", "--sync", "--name", "Merry Larks", "windowsize", "%@", "900", "500"},
-        folder.Path(), {screen});
+        folder.Path(), {display.DisplayVariable()});
     ASSERT_TRUE(resize.WaitForExit(30)) << resize.Output();
     ASSERT_TRUE(app.WaitFor([&] {
         return app.Output().find("Window resized to 900x500") != std::string::npos;
@@ -91,7 +52,7 @@ TEST(WindowResizeTest, AWindowResizedFromOutsideIsLaidOutAnew) {
     app.Signal(SIGTERM);
     ASSERT_TRUE(app.WaitForExit()) << app.Output();
 
-    EXPECT_EQ(PngSize(folder.Path() / "last.png"), (std::pair{900, 500}));
+    EXPECT_EQ(testing_support::PngSize(folder.Path() / "last.png"), (std::pair{900, 500}));
     fs::copy_file(folder.Path() / "last.png", fs::path(MERRYLARKS_BUILD_DIR) / "window-resized.png",
                   fs::copy_options::overwrite_existing);
     std::ifstream in(folder.Path() / "last.json");

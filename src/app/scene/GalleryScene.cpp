@@ -107,22 +107,6 @@ std::string Number(float value) {
     return text;
 }
 
-UIOptimizedAnchor& AnchorTo(SceneObject& object, toolkit::Anchor::Side side, float x, float y) {
-    auto& anchor = object.AddComponent<UIOptimizedAnchor>();
-    anchor.side = side;
-    anchor.respectSafeArea = true;
-    anchor.designOffset = {x, y};
-    anchor.pixelOffset = {x, y};
-    return anchor;
-}
-
-void SetAnchorOffset(SceneObject& object, float x, float y) {
-    if (auto* anchor = object.GetComponent<UIOptimizedAnchor>()) {
-        anchor->designOffset = {x, y};
-        anchor->FixRespectSafeArea(false);
-    }
-}
-
 template <class T>
 T& Looping(T& tween, float duration, toolkit::PlayStyle style = toolkit::PlayStyle::PingPong,
            toolkit::Easing method = toolkit::Easing::EaseInOut) {

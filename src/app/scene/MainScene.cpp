@@ -22,19 +22,6 @@
 namespace scene {
 namespace {
 
-// Anchored to a side of the screen and moved in by the safe area's inset there, so that a
-// notch hides no edge control. Screens whose offset depends on the screen's shape get it from
-// ScreenLayout.
-UIOptimizedAnchor& AnchorTo(engine::SceneObject& object, toolkit::Anchor::Side side, float x = 0,
-                            float y = 0) {
-    auto& anchor = object.AddComponent<UIOptimizedAnchor>();
-    anchor.side = side;
-    anchor.respectSafeArea = true;
-    anchor.designOffset = {x, y};
-    anchor.pixelOffset = {x, y};
-    return anchor;
-}
-
 struct KindCard {
     const char* name;
     const char* icon;

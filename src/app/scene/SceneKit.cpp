@@ -103,6 +103,23 @@ ButtonParts AddButton(engine::SceneObject& parent, const std::string& name,
     return {object, button};
 }
 
+UIOptimizedAnchor& AnchorTo(engine::SceneObject& object, toolkit::Anchor::Side side, float x,
+                            float y) {
+    auto& anchor = object.AddComponent<UIOptimizedAnchor>();
+    anchor.side = side;
+    anchor.respectSafeArea = true;
+    anchor.designOffset = {x, y};
+    anchor.pixelOffset = {x, y};
+    return anchor;
+}
+
+void SetAnchorOffset(engine::SceneObject& object, float x, float y) {
+    if (auto* anchor = object.GetComponent<UIOptimizedAnchor>()) {
+        anchor->designOffset = {x, y};
+        anchor->FixRespectSafeArea(false);
+    }
+}
+
 void AddPattern(engine::SceneObject& parent, const std::string& sprite, float tile, float width,
                 float height, const engine::Color& tint) {
     engine::SceneObject& pattern = parent.CreateChild("Pattern");

@@ -8,6 +8,7 @@
 
 #include "engine/Math.h"
 #include "engine/core/SceneObject.h"
+#include "gui/UIOptimizedAnchor.h"
 #include "toolkit/Atlas.h"
 #include "toolkit/Button.h"
 #include "toolkit/Label.h"
@@ -92,6 +93,15 @@ ButtonParts AddButton(engine::SceneObject& parent, const std::string& name,
                       const std::string& sprite, float width, float height,
                       const engine::Color& tint,
                       toolkit::SpriteType type = toolkit::SpriteType::Simple);
+// Anchored to a side of the screen and moved in by the safe area's inset there, so that a
+// notch hides no edge control. Screens whose offset depends on the screen's shape get it from
+// ScreenLayout, through SetAnchorOffset.
+UIOptimizedAnchor& AnchorTo(engine::SceneObject& object, toolkit::Anchor::Side side, float x = 0,
+                            float y = 0);
+// A new offset from the side for the object's anchor (nothing when it has none), applied at
+// once.
+void SetAnchorOffset(engine::SceneObject& object, float x, float y);
+
 // A full cover of repeating pattern tiles over about `width` x `height`.
 void AddPattern(engine::SceneObject& parent, const std::string& sprite, float tile, float width,
                 float height, const engine::Color& tint);

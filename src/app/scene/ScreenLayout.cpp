@@ -18,13 +18,6 @@ constexpr float kFade = 56;
 // The player's place above the bottom of a tall screen, as the play screen is built.
 constexpr float kPlayerHeight = 230;
 
-void SetAnchorOffset(engine::SceneObject& object, float x, float y) {
-    if (auto* anchor = object.GetComponent<UIOptimizedAnchor>()) {
-        anchor->designOffset = {x, y};
-        anchor->FixRespectSafeArea(false);
-    }
-}
-
 // A scrolling view (`frame`/View) of `height`, its fade and its content's top.
 void FitScrollView(engine::SceneObject& frame, float height, const char* content) {
     engine::SceneObject* view = frame.Find("View");

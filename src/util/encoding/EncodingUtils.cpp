@@ -210,6 +210,19 @@ std::vector<std::uint8_t> EncodingUtils::HexToByteArray(std::string_view hex) {
     return out;
 }
 
+int EncodingUtils::HexDigitValue(char hex) {
+    if (hex >= '0' && hex <= '9') {
+        return hex - '0';
+    }
+    if (hex >= 'a' && hex <= 'f') {
+        return hex - 'a' + 10;
+    }
+    if (hex >= 'A' && hex <= 'F') {
+        return hex - 'A' + 10;
+    }
+    return -1;
+}
+
 int EncodingUtils::GetHexVal(char hex) {
     const int val = static_cast<unsigned char>(hex);
     return val - (val <= 57 ? 48 : (val <= 96 ? 55 : 87));

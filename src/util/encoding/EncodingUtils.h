@@ -39,4 +39,6 @@ public:
     static std::vector<std::uint8_t> HexToByteArray(std::string_view hex);
     // 0-9, A-F, a-f give 0 to 15; other characters give what the arithmetic gives.
     static int GetHexVal(char hex);
+    // The same, strictly: -1 for a character that is no hexadecimal digit.
+    static int HexDigitValue(char hex);
 };
