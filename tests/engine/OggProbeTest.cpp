@@ -82,7 +82,7 @@ TEST_F(OggProbeTest, MadeTracksAreReadFromTheirEndsAndAgreeWithTheDecoder) {
 TEST_F(OggProbeTest, OddFilesGetTheDecodersLengthAndCleanOnesOnlyMakeClips) {
     const std::string speech = Bytes(File("speech"));
     const std::string music = Bytes(File("music"));
-    // Two streams one after the other; oggenc picks their serial numbers afresh.
+    // Two streams one after the other, each with its own serial number.
     Write(File("chained"), speech + music);
     Write(File("garbage-after"), speech + std::string(3000, 'x') + "OggS junk");
     Write(File("cut-last-page"), speech.substr(0, speech.size() - 100));
