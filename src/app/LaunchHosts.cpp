@@ -50,7 +50,7 @@ namespace {
 
 void ApplyOne(const std::string& key, const std::string& launchAddress,
               bool (*use)(const std::string&)) {
-    const std::optional<std::string> value = WebUtils::GetWebArgument(key);
+    const std::optional<std::string> value = WebUtils::GetDecodedWebArgument(key);
     if (!value) {
         return;
     }

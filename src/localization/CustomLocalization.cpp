@@ -16,7 +16,6 @@
 #include "localization/The.h"
 #include "toolkit/LocalizationTable.h"
 #include "util/Utils.h"
-#include "util/encoding/EncodingUtils.h"
 
 using toolkit::LocalizationTable;
 
@@ -47,28 +46,6 @@ bool Usable(const std::string& name) {
            std::find(known.begin(), known.end(), name) != known.end();
 }
 
-// A launch argument as a browser may have written it: "%52ussian", "Russian#top". A broken
-// escape is kept as it stands.
-std::string DecodedArgument(const std::string& value) {
-    std::string out;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        if (value[i] == '#') {
-            break;
-        }
-        const int high = i + 2 < value.size() ? EncodingUtils::HexDigitValue(value[i + 1]) : -1;
-        const int low = i + 2 < value.size() ? EncodingUtils::HexDigitValue(value[i + 2]) : -1;
-        if (value[i] == '%' && high >= 0 && low >= 0) {
-            out += static_cast<char>(high * 16 + low);
-            i += 2;
-        } else if (value[i] == '+') {
-            out += ' ';
-        } else {
-            out += value[i];
-        }
-    }
-    return out;
-}
-
 // A launch or stored choice that names no language at all is worth a warning.
 void ReportUnusable(const std::string& candidate) {
     if (!LanguageFromName(candidate)) {
@@ -81,8 +58,8 @@ void ReportUnusable(const std::string& candidate) {
 }  // namespace
 
 std::string CustomLocalization::DetectLanguage(const std::vector<std::string>& /*knownLanguages*/) {
-    if (const std::optional<std::string> argument = Utils::GetWebArgument("language")) {
-        const std::string candidate = DecodedArgument(*argument);
+    if (const std::optional<std::string> argument = Utils::GetDecodedWebArgument("language")) {
+        const std::string& candidate = *argument;
         if (!candidate.empty()) {
             if (Usable(candidate)) {
                 return candidate;

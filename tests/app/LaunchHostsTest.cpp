@@ -39,10 +39,11 @@ TEST_F(LaunchHostsTest, OnlyThePagesOwnHostOrThisDeviceIsAllowed) {
     EXPECT_FALSE(launch_hosts::Allowed("file:///etc", "file:///tmp/merrylarks.html"));
 }
 
+// The ad host is written as a browser's address bar or URLSearchParams writes it.
 TEST_F(LaunchHostsTest, AllowedHostsPointTheRunAtThem) {
     const std::string page =
         "http://127.0.0.1:8640/merrylarks.html?sheet-host=http://127.0.0.1:8765/&ad-host="
-        "http://127.0.0.1:8780";
+        "http%3A%2F%2F127.0.0.1%3A8780";
     Facts().launchAddress = page;
     launch_hosts::Apply(page);
     EXPECT_EQ(LocalizationsDownloader::sheetHost, "http://127.0.0.1:8765");
@@ -53,8 +54,10 @@ TEST_F(LaunchHostsTest, AllowedHostsPointTheRunAtThem) {
 TEST_F(LaunchHostsTest, ForeignHostsAreRefusedAndTheRunKeepsItsServers) {
     const std::string sheetBefore = LocalizationsDownloader::sheetHost;
     HouseAdsManager::server = HouseAdsManager::kDefaultServer;
+    // An escaped "@" is as much a user name as a written one.
     const std::string page =
-        "https://play.example.org/?sheet-host=https://evil.example&ad-host=http://evil.example";
+        "https://play.example.org/?sheet-host=http://127.0.0.1%40evil.example&ad-host="
+        "http://evil.example";
     Facts().launchAddress = page;
     launch_hosts::Apply(page);
     EXPECT_EQ(LocalizationsDownloader::sheetHost, sheetBefore);

@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/ResetRegistry.h"
 #include "engine/platform/Platform.h"
+#include "util/encoding/EncodingUtils.h"
 
 namespace {
 
@@ -67,6 +68,31 @@ std::optional<std::string> WebUtils::GetWebArgument(const std::string& key) {
         return std::nullopt;
     }
     return found->second;
+}
+
+std::optional<std::string> WebUtils::GetDecodedWebArgument(const std::string& key) {
+    const std::optional<std::string> value = GetWebArgument(key);
+    if (!value) {
+        return std::nullopt;
+    }
+    std::string out;
+    for (std::size_t i = 0; i < value->size(); ++i) {
+        const char ch = (*value)[i];
+        if (ch == '#') {
+            break;
+        }
+        const bool escape = ch == '%' && i + 2 < value->size() &&
+                            EncodingUtils::HexDigitValue((*value)[i + 1]) >= 0 &&
+                            EncodingUtils::HexDigitValue((*value)[i + 2]) >= 0;
+        if (escape) {
+            out += static_cast<char>(EncodingUtils::HexDigitValue((*value)[i + 1]) * 16 +
+                                     EncodingUtils::HexDigitValue((*value)[i + 2]));
+            i += 2;
+        } else {
+            out += ch == '+' ? ' ' : ch;
+        }
+    }
+    return out;
 }
 
 void WebUtils::OpenURL(const std::string& url) {

@@ -27,6 +27,9 @@ public:
     // a=1, b=x=y, c="". A key given twice keeps its first value.
     static const std::map<std::string, std::string>& GetWebArguments();
     static std::optional<std::string> GetWebArgument(const std::string& key);
+    // The argument as a browser may have written it, decoded: "%52ussian" and "Russian#top"
+    // give "Russian", "+" a space. A broken escape is kept as it stands.
+    static std::optional<std::string> GetDecodedWebArgument(const std::string& key);
 
     static void OpenURL(const std::string& url);
     static void OpenUrl(const std::string& url, int w, int h, bool canEmbed = true);
