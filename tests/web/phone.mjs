@@ -377,9 +377,11 @@ try {
 
   // The app's servers: the table download, the house ads and the more-games pop-up in a
   // fresh visit (a storage of its own: a first start), in the language its address asks for.
+  // The ad server's address is escaped, as a link made by a page's script would have it.
   const visit = await browser.createBrowserContext();
   page = await openPage(visit);
-  from = await startApp(page, `?language=Russian&sheet-host=${sheetHost}&ad-host=${adHost}`,
+  from = await startApp(page,
+                        `?language=Russian&sheet-host=${sheetHost}&ad-host=${encodeURIComponent(adHost)}`,
                         'the main menu opens (servers)');
   check(await waitForLog(/launch address's ad-host is used/, from, 1),
         "the launch address's ad server is used");
