@@ -12,6 +12,7 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/core/LoopWork.h"
 #include "engine/net/CurlLibrary.h"
+#include "engine/net/HttpHeaders.h"
 #include "engine/net/UrlScheme.h"
 #include "engine/net/WebForm.h"
 
@@ -174,15 +175,6 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
     return bytes;
 }
 
-std::string TrimLine(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return std::string(text.substr(first, last - first + 1));
-}
-
 std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
     Transfer& transfer = *static_cast<Transfer*>(user);
     const std::size_t bytes = size * count;
@@ -193,22 +185,12 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
         const auto codeStart = line.find(' ');
         const auto reasonStart =
             codeStart == std::string_view::npos ? codeStart : line.find(' ', codeStart + 1);
-        transfer.reason =
-            reasonStart == std::string_view::npos ? "" : TrimLine(line.substr(reasonStart + 1));
+        transfer.reason = reasonStart == std::string_view::npos
+                              ? ""
+                              : TrimHeaderText(line.substr(reasonStart + 1));
         return bytes;
     }
-    const auto colon = line.find(':');
-    if (colon == std::string_view::npos) {
-        return bytes;
-    }
-    std::string name = TrimLine(line.substr(0, colon));
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    std::string value = TrimLine(line.substr(colon + 1));
-    auto [it, inserted] = transfer.headers.try_emplace(std::move(name), value);
-    if (!inserted) {
-        it->second += ", " + value;
-    }
+    AddHeaderLine(transfer.headers, line);
     return bytes;
 }
 

@@ -81,12 +81,11 @@ std::optional<std::string> WebUtils::GetDecodedWebArgument(const std::string& ke
         if (ch == '#') {
             break;
         }
-        const bool escape = ch == '%' && i + 2 < value->size() &&
-                            EncodingUtils::HexDigitValue((*value)[i + 1]) >= 0 &&
-                            EncodingUtils::HexDigitValue((*value)[i + 2]) >= 0;
-        if (escape) {
-            out += static_cast<char>(EncodingUtils::HexDigitValue((*value)[i + 1]) * 16 +
-                                     EncodingUtils::HexDigitValue((*value)[i + 2]));
+        const int high =
+            ch == '%' && i + 2 < value->size() ? EncodingUtils::HexDigitValue((*value)[i + 1]) : -1;
+        const int low = high >= 0 ? EncodingUtils::HexDigitValue((*value)[i + 2]) : -1;
+        if (low >= 0) {
+            out += static_cast<char>(high * 16 + low);
             i += 2;
         } else {
             out += ch == '+' ? ' ' : ch;

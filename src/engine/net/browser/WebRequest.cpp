@@ -7,7 +7,6 @@
 #include <emscripten/fetch.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cstring>
 #include <optional>
@@ -16,6 +15,7 @@
 #include "engine/ResetRegistry.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/LoopWork.h"
+#include "engine/net/HttpHeaders.h"
 #include "engine/net/UrlScheme.h"
 #include "engine/net/WebForm.h"
 
@@ -128,17 +128,7 @@ void CheckDeadline(Transfer& transfer) {
     }
 }
 
-std::string Trim(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return std::string(text.substr(first, last - first + 1));
-}
-
-// "name: value\r\n" lines, as the browser gives them, into lower-case names; a repeated
-// header's values joined with ", ".
+// "name: value\r\n" lines, as the browser gives them.
 void ReadHeaders(Transfer& transfer, emscripten_fetch_t* fetch) {
     const std::size_t length = emscripten_fetch_get_response_headers_length(fetch);
     std::string text(length + 1, '\0');
@@ -150,21 +140,15 @@ void ReadHeaders(Transfer& transfer, emscripten_fetch_t* fetch) {
         if (end == std::string::npos) {
             end = text.size();
         }
-        const std::string_view line(text.data() + at, end - at);
+        AddHeaderLine(transfer.headers, std::string_view(text.data() + at, end - at));
         at = end + 1;
-        const auto colon = line.find(':');
-        if (colon == std::string_view::npos) {
-            continue;
-        }
-        std::string name = Trim(line.substr(0, colon));
-        std::transform(name.begin(), name.end(), name.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        std::string value = Trim(line.substr(colon + 1));
-        auto [it, inserted] = transfer.headers.try_emplace(std::move(name), value);
-        if (!inserted) {
-            it->second += ", " + value;
-        }
     }
+}
+
+// A reply outside 2xx ends the request as libcurl's does: "HTTP 404 Not Found".
+void FailWithStatus(Transfer& transfer, const emscripten_fetch_t& fetch) {
+    const std::string reason = TrimHeaderText(fetch.statusText);
+    Fail(transfer, "HTTP " + std::to_string(fetch.status) + (reason.empty() ? "" : " " + reason));
 }
 
 void OnSuccess(emscripten_fetch_t* fetch) {
@@ -180,8 +164,7 @@ void OnSuccess(emscripten_fetch_t* fetch) {
         return;
     }
     if (fetch->status < 200 || fetch->status > 299) {
-        const std::string reason = Trim(fetch->statusText);
-        Fail(t, "HTTP " + std::to_string(fetch->status) + (reason.empty() ? "" : " " + reason));
+        FailWithStatus(t, *fetch);
         return;
     }
     t.body.assign(fetch->data, static_cast<std::size_t>(fetch->numBytes));
@@ -199,8 +182,7 @@ void OnError(emscripten_fetch_t* fetch) {
     if (fetch->status >= 100) {
         // A reply came, outside 2xx.
         ReadHeaders(t, fetch);
-        const std::string reason = Trim(fetch->statusText);
-        Fail(t, "HTTP " + std::to_string(fetch->status) + (reason.empty() ? "" : " " + reason));
+        FailWithStatus(t, *fetch);
         return;
     }
     Fail(t, SteadyClock::now() >= t.deadline
